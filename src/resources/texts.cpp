@@ -1,0 +1,67 @@
+#include "resources/texts.h"
+
+#include <array>
+
+namespace karven {
+namespace {
+
+struct Wording {
+    TextId id;
+    std::string_view japanese;
+    std::string_view english;
+};
+
+// Keep in the order of TextId; a static_assert below checks the count.
+constexpr std::array kTexts{
+    Wording{TextId::UntitledName, "新規ファイル", "New file"},
+    Wording{TextId::TooManyFiles, "これ以上のファイルは扱えません", "Too many files."},
+    Wording{TextId::LowerMemory, "メモリーが足りません", "Lower memory"},
+    Wording{TextId::LowerMemoryWindow, "メモリ不足です", "Lower memory"},
+    Wording{TextId::CantWriteFile, "ファイルに書き込めません", "Can't write in file."},
+    Wording{TextId::CantReadFile, "ファイルを読み込めません: %s\n%s", "Can't read file: %s\n%s"},
+    Wording{TextId::NameTooLong, "ファイル名が長すぎます: %s", "File name too long: %s"},
+    Wording{TextId::SaveAsTitle, "名前を変更して保存", "Save as"},
+    Wording{TextId::SelectFilesTitle, "ファイルの選択", "Select files"},
+    Wording{TextId::AllFilesFilter, "全てのﾌｧｲﾙ", "All files"},
+    Wording{TextId::OverwriteQuestion, "このファイルは変更されています。このまま重ね書きしますか？",
+            "Overwrite ?"},
+    Wording{TextId::CantCreateInfoFile, "情報ファイルが作成出来ません",
+            "Can't create information file."},
+    Wording{TextId::TooManyPartEditInfo, "部分編集情報が多すぎるので部分編集が出来ません",
+            "Too many Part-edit information"},
+    Wording{TextId::EditorButton, "エディタ起動", "Editer"},
+    Wording{TextId::SavePartButton, "別ファイルに保管", "Save partly"},
+    Wording{TextId::ReturnButton, "戻る", "Return"},
+};
+static_assert(kTexts.size() == static_cast<std::size_t>(TextId::Count));
+
+constexpr bool inOrder() {
+    for (std::size_t i = 0; i < kTexts.size(); ++i)
+        if (static_cast<std::size_t>(kTexts[i].id) != i) return false;
+    return true;
+}
+static_assert(inOrder(), "kTexts must follow the order of TextId");
+
+}  // namespace
+
+std::string_view text(TextId id, int language) {
+    const Wording& w = kTexts[static_cast<std::size_t>(id)];
+    return language == 0 ? w.japanese : w.english;
+}
+
+std::string formatText(TextId id, int language, std::initializer_list<std::string_view> args) {
+    std::string_view pattern = text(id, language);
+    std::string out;
+    auto arg = args.begin();
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's') {
+            if (arg != args.end()) out += *arg++;
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace karven

@@ -1,0 +1,35 @@
+// Every user-visible text of the program, in its Japanese and English wording.
+// language 0 = Japanese, 1 = English (the settings record's `language`).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace karven {
+
+enum class TextId {
+    UntitledName,
+    TooManyFiles,
+    LowerMemory,        // loading: allocation failed
+    LowerMemoryWindow,  // opening: the document window could not be created
+    CantWriteFile,
+    CantReadFile,       // "%s" = file name, then the reason
+    NameTooLong,        // "%s" = file name
+    SaveAsTitle,
+    SelectFilesTitle,
+    AllFilesFilter,
+    OverwriteQuestion,
+    CantCreateInfoFile,
+    TooManyPartEditInfo,
+    EditorButton,
+    SavePartButton,
+    ReturnButton,
+    Count
+};
+
+std::string_view text(TextId id, int language);
+
+// text(id) with each "%s" replaced in turn by the arguments.
+std::string formatText(TextId id, int language, std::initializer_list<std::string_view> args);
+
+}  // namespace karven
