@@ -1,0 +1,7 @@
+#include "shell/startup.h"
+
+namespace karven {
+
+int runEditor(int, char**) { return 0; }
+
+}  // namespace karven
