@@ -9,9 +9,9 @@ namespace karven {
 
 inline constexpr std::uint32_t DOC_COMMAND_BASE = 1024;
 
-inline constexpr std::uint32_t MSG_SAVE = 1127;                // command 103 + 1024
-inline constexpr std::uint32_t MSG_SAVE_AS = 1128;             // command 104 + 1024
-inline constexpr std::uint32_t MSG_FIT_WINDOW = 1428;          // command 404 + 1024
+inline constexpr std::uint32_t MSG_SAVE = 1127;        // command 103 + 1024
+inline constexpr std::uint32_t MSG_SAVE_AS = 1128;     // command 104 + 1024
+inline constexpr std::uint32_t MSG_FIT_WINDOW = 1428;  // command 404 + 1024
 inline constexpr std::uint32_t MSG_OPEN_DOCUMENT = 2125;
 inline constexpr std::uint32_t MSG_QUERY_CLOSE = 2126;
 inline constexpr std::uint32_t MSG_REPAINT_ALL = 2127;

@@ -1,0 +1,62 @@
+#include "core/document_proc.h"
+
+#include <iterator>
+
+#include "core/lifecycle.h"
+#include "core/messages.h"
+#include "core/save.h"
+#include "partedit/header_view.h"
+
+namespace karven {
+namespace {
+
+struct Route {
+    std::uint32_t message;
+    DocumentHandler handler;
+};
+
+// Lifecycle messages: handled without the drawing set-up, and ignored when the
+// window has no record.
+constexpr Route kLifecycleRoutes[] = {
+    {platform::kMsgCreate, handleCreate},
+    {MSG_QUERY_CLOSE, handleQueryClose},
+    {MSG_RELEASE_DOCUMENT, handleRelease},
+    {MSG_BIND_WINDOW, handleBind},
+};
+
+// Every other message of a bound document.
+constexpr Route kDocumentRoutes[] = {
+    {platform::kMsgDestroy, handleRelease},
+    {platform::kMsgKillFocus, handleKillFocus},
+    {MSG_SAVE, handleSave},
+    {MSG_SAVE_AS, handleSaveAs},
+};
+
+template <std::size_t N>
+const Route* findRoute(const Route (&routes)[N], std::uint32_t message) {
+    for (const Route& route : routes)
+        if (route.message == message) return &route;
+    return nullptr;
+}
+
+}  // namespace
+
+MessageResult DocumentViewProc(WindowHandle window, std::uint32_t message, std::uint32_t wParam,
+                               std::uint32_t lParam) {
+    initializeDocumentTable();
+    if (message == MSG_OPEN_DOCUMENT) return handleOpenRequest(window, wParam, lParam);
+
+    const int slot = findDocumentSlot(window);
+    DocumentRecord* record = slot < kMaxDocuments ? &documentTable[slot] : nullptr;
+    if (record && record->viewMode != 1)
+        return HeaderViewProc(window, message, wParam, lParam, *record);
+
+    if (const Route* route = findRoute(kLifecycleRoutes, message))
+        return record ? route->handler(*record, wParam, lParam) : kHandled;
+    if (!record) return kRefused;
+
+    const Route* route = findRoute(kDocumentRoutes, message);
+    return route ? route->handler(*record, wParam, lParam) : kHandled;
+}
+
+}  // namespace karven

@@ -1,0 +1,60 @@
+#include "core/save.h"
+
+#include "core/document.h"
+#include "core/document_file.h"
+#include "core/messages.h"
+#include "core/report.h"
+#include "core/title.h"
+#include "settings/settings.h"
+
+namespace karven {
+
+bool saveDocument(DocumentRecord& record) {
+    if (isUntitledName(record.name())) return saveDocumentAs(record);
+    if (record.modified != 1) return true;
+    if (!WriteDocumentFile(record)) {
+        // Nothing under the document's name was touched; it stays modified.
+        report({TextId::CantWriteFile});
+        return false;
+    }
+    record.modified = 0;
+    RebuildTitle(record);
+    return true;
+}
+
+bool saveDocumentAs(DocumentRecord& record) {
+    const int language = appSettings.language;
+    platform::FileDialogRequest request;
+    request.owner = record.hwndDocument;
+    request.title = text(TextId::SaveAsTitle, language);
+    request.filterDescription = text(TextId::AllFilesFilter, language);
+    request.initialName = record.name();
+    request.confirmOverwrite = true;
+    request.pathMustExist = true;
+    request.confirmCreate = true;
+    for (;;) {
+        auto chosen = platform::saveFileDialog(request);
+        if (!chosen) return false;
+        if (isUntitledName(chosen->name)) continue;  // an untitled name cannot be saved under
+        if (!setFileName(record, chosen->name)) {
+            report({TextId::NameTooLong}, {chosen->name});
+            return false;
+        }
+        break;
+    }
+    // Written even when nothing changed: the user asked for a file under the new name.
+    record.modified = 1;
+    return saveDocument(record);
+}
+
+platform::MessageResult handleSave(DocumentRecord& record, std::uint32_t, std::uint32_t) {
+    saveDocument(record);
+    return kHandled;
+}
+
+platform::MessageResult handleSaveAs(DocumentRecord& record, std::uint32_t, std::uint32_t) {
+    saveDocumentAs(record);
+    return kHandled;
+}
+
+}  // namespace karven
