@@ -13,8 +13,8 @@ enum class TextId {
     LowerMemory,        // loading: allocation failed
     LowerMemoryWindow,  // opening: the document window could not be created
     CantWriteFile,
-    CantReadFile,       // "%s" = file name, then the reason
-    NameTooLong,        // "%s" = file name
+    CantReadFile,  // "%s" = file name, then the reason
+    NameTooLong,   // "%s" = file name
     SaveAsTitle,
     SelectFilesTitle,
     AllFilesFilter,
