@@ -1,0 +1,89 @@
+// Loading and saving a large document against the plainest way of doing the
+// same with the system: read() in 1 MiB calls into a new block, and a copy of
+// the file followed by fsync (what `cp` plus a flush does).
+//
+//   KARVEN_BENCH_FILE=/path/to/256MiB.bin KARVEN_BENCH_DIR=/path/to/dir ./bench_files
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "core/document_file.h"
+
+namespace {
+
+std::string benchFile() {
+    const char* name = std::getenv("KARVEN_BENCH_FILE");
+    return name ? name : "/tmp/karven-bench-256m.bin";
+}
+std::string benchDir() {
+    const char* name = std::getenv("KARVEN_BENCH_DIR");
+    return name ? name : "/tmp";
+}
+
+void BM_LoadFile(benchmark::State& state) {
+    const std::string name = benchFile();
+    for (auto _ : state) {
+        karven::LoadedFile loaded = karven::loadFile(name.c_str());
+        if (!loaded.result) state.SkipWithError("cannot load the bench file");
+        benchmark::DoNotOptimize(karven::lockBlock(loaded.block));
+        karven::freeBlock(loaded.block);
+    }
+}
+
+void BM_ReadWithOneMiBCalls(benchmark::State& state) {
+    const std::string name = benchFile();
+    for (auto _ : state) {
+        int fd = ::open(name.c_str(), O_RDONLY);
+        off_t size = ::lseek(fd, 0, SEEK_END);
+        ::lseek(fd, 0, SEEK_SET);
+        auto* block = static_cast<char*>(std::malloc(static_cast<std::size_t>(size)));
+        for (off_t done = 0; done < size;) {
+            ssize_t got = ::read(fd, block + done, std::min<off_t>(size - done, 1 << 20));
+            if (got <= 0) break;
+            done += got;
+        }
+        benchmark::DoNotOptimize(block);
+        std::free(block);
+        ::close(fd);
+    }
+}
+
+void BM_SaveFile(benchmark::State& state) {
+    karven::LoadedFile loaded = karven::loadFile(benchFile().c_str());
+    const std::string target = benchDir() + "/karven-bench-save.bin";
+    for (auto _ : state) {
+        auto result = karven::saveFile(target, karven::lockBlock(loaded.block), loaded.size);
+        if (!result) state.SkipWithError("save failed");
+    }
+    karven::freeBlock(loaded.block);
+    ::unlink(target.c_str());
+    ::unlink((benchDir() + "/karven-bench-save.BAK").c_str());
+}
+
+void BM_CopyAndFsync(benchmark::State& state) {
+    const std::string source = benchFile();
+    const std::string target = benchDir() + "/karven-bench-copy.bin";
+    std::unique_ptr<char[]> buffer(new char[1 << 20]);
+    for (auto _ : state) {
+        int in = ::open(source.c_str(), O_RDONLY);
+        int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        for (ssize_t got; (got = ::read(in, buffer.get(), 1 << 20)) > 0;)
+            if (::write(out, buffer.get(), static_cast<std::size_t>(got)) != got) break;
+        ::fsync(out);
+        ::close(out);
+        ::close(in);
+    }
+    ::unlink(target.c_str());
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoadFile)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_ReadWithOneMiBCalls)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_SaveFile)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(BM_CopyAndFsync)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK_MAIN();
