@@ -9,6 +9,7 @@
 #include "core/report.h"
 #include "core/save.h"
 #include "core/title.h"
+#include "resources/menus.h"
 #include "settings/settings.h"
 
 namespace karven {
@@ -112,7 +113,7 @@ MessageResult handleOpenRequest(WindowHandle client, std::uint32_t wParam, std::
         return kRefused;
     }
     DocumentRecord& record = documentTable[slot];
-    if ((wParam & 0xFFFF) == CMD_OPEN) {
+    if ((wParam & 0xFFFF) == CMD_FILE_OPEN) {
         long caret = 0;
         bool fromName = false;
         bool chosen = chooseFile(record, lParam, caret, fromName);

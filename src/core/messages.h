@@ -33,8 +33,4 @@ inline constexpr std::int32_t kHandled = -1;
 inline constexpr std::int32_t kRefused = -2;
 inline constexpr std::int32_t kAskAgain = -3;
 
-// Frame command identifiers the document side needs to know.
-inline constexpr std::uint32_t CMD_OPEN = 100;
-inline constexpr std::uint32_t CMD_NEW = 101;
-
 }  // namespace karven
