@@ -26,7 +26,11 @@ struct BoxRequest {
     BoxIcon icon = BoxIcon::None;
 };
 
+// With no answerer set and no screen (the "offscreen" or "minimal" platform),
+// no box is shown and the safe answer comes back: Ok, No for Yes/No, Cancel
+// for Yes/No/Cancel.
 BoxAnswer messageBox(const BoxRequest& request);
+BoxAnswer safeAnswer(BoxButtons buttons);
 void beep(BeepKind kind);
 
 struct FileDialogRequest {
@@ -39,12 +43,15 @@ struct FileDialogRequest {
     bool fileMustExist = false;
     bool confirmCreate = false;
     bool showReadOnlyBox = false;  // open dialog only; starts ticked
+    std::string readOnlyLabel;     // label of that box; empty = "Read only"
 };
 struct FileDialogResult {
     std::string name;
     bool readOnlyTicked = false;
 };
 
+// No file (nullopt) when the user cancels, and without a screen when no
+// answerer is set.
 std::optional<FileDialogResult> saveFileDialog(const FileDialogRequest& request);
 std::optional<FileDialogResult> openFileDialog(const FileDialogRequest& request);
 
@@ -55,8 +62,15 @@ using FileDialogAnswerer =
     std::function<std::optional<FileDialogResult>(const FileDialogRequest&, bool save)>;
 void setBoxAnswerer(BoxAnswerer answerer);
 void setFileDialogAnswerer(FileDialogAnswerer answerer);
+const BoxAnswerer& boxAnswerer();
+const FileDialogAnswerer& fileDialogAnswerer();
+struct FileDialogLogEntry {
+    FileDialogRequest request;
+    bool save = false;
+};
 const std::vector<BoxRequest>& shownBoxes();
 const std::vector<BeepKind>& beeps();
-void clearDialogLog();
+const std::vector<FileDialogLogEntry>& shownFileDialogs();
+void clearDialogLog();  // boxes, beeps and file dialogs
 
 }  // namespace karven::platform

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace karven::platform {
 
@@ -43,13 +44,24 @@ struct WindowSpec {
 // be reached). Safe to call again.
 void initialize(int& argc, char** argv);
 
+// Class names compare without regard to ASCII case. The system classes
+// "static", "button", "scrollbar", "edit", "listbox", "combobox" and "mdiclient"
+// exist from the start. Registering a name again with the same procedure
+// succeeds; with another procedure it fails and the first one stays.
 bool registerWindowClass(std::string_view className, WindowProc proc);
+// The procedure of the system classes: answers every message with 0.
+MessageResult defaultWindowProc(WindowHandle window, std::uint32_t message, std::uint32_t wParam,
+                                std::uint32_t lParam);
 // Creates the window, then sends it kMsgCreate. Returns 0 when the class is
 // unknown or the procedure answers the creation with -1.
 WindowHandle createWindow(const WindowSpec& spec);
+// Sends kMsgDestroy to the window, then destroys its children the same way;
+// its timers stop, its queued messages are dropped and a focus inside it is
+// dropped. The handle is never given out again in this run.
 bool destroyWindow(WindowHandle window);
 bool isWindow(WindowHandle window);
 WindowHandle parentOf(WindowHandle window);
+std::vector<WindowHandle> childrenOf(WindowHandle window);  // in creation order
 bool isChildOf(WindowHandle child, WindowHandle ancestor);  // any depth
 std::string windowClassOf(WindowHandle window);
 int controlIdOf(WindowHandle window);
@@ -58,7 +70,10 @@ bool setWindowText(WindowHandle window, std::string_view text);
 std::string windowText(WindowHandle window);
 
 // Keyboard focus. setFocus sends kMsgKillFocus to the old window and
-// kMsgSetFocus to the new one.
+// kMsgSetFocus to the new one and returns the old one (0 and no change for a
+// window that does not exist; setFocus(0) drops the focus). When the old
+// window takes the focus back while handling kMsgKillFocus, it keeps it and
+// the new window gets no kMsgSetFocus.
 WindowHandle setFocus(WindowHandle window);
 WindowHandle focusedWindow();
 
@@ -81,12 +96,19 @@ bool pumpOneMessage();
 void runPendingMessages();
 std::size_t pendingMessageCount();
 
-// Timers post kMsgTimer with wParam = id to their window every interval.
+// Timers post kMsgTimer with wParam = id to their window every interval (at
+// least 10 ms); a tick is not queued again while the previous one of the same
+// timer still waits. Setting an id again replaces that timer.
 bool setTimer(WindowHandle window, std::uint32_t id, std::uint32_t milliseconds);
 bool killTimer(WindowHandle window, std::uint32_t id);
 
-// Runs the event loop until quit() is called; returns the exit code.
+// Runs the event loop until quit() is called; returns the exit code. A quit
+// requested while no loop ran (for instance while a caller pumped messages)
+// ends the next runEventLoop at once.
 int runEventLoop();
 void quit(int exitCode);
+// True from quit() until runEventLoop has returned its code: code that pumps
+// messages while it waits stops waiting when it sees this.
+bool quitRequested();
 
 }  // namespace karven::platform

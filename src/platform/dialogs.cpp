@@ -1,0 +1,218 @@
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+#include <utility>
+
+#include "platform/window_widget.h"
+
+namespace karven::platform {
+
+namespace {
+
+struct DialogState {
+    BoxAnswerer boxAnswerer;
+    FileDialogAnswerer fileAnswerer;
+    std::vector<BoxRequest> boxes;
+    std::vector<BeepKind> beeps;
+    std::vector<FileDialogLogEntry> fileDialogs;
+};
+
+DialogState& dialogState() {
+    static DialogState s;
+    return s;
+}
+
+// True when no user could answer a dialog: a modal one would wait forever.
+bool headless() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return true;
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+QWidget* ownerWidget(WindowHandle owner) {
+    if (QWidget* widget = widgetOf(owner)) return widget;
+    return widgetOf(mainWindow());
+}
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+struct IconEntry {
+    BoxIcon icon;
+    QMessageBox::Icon qt;
+};
+// The exclamation mark and the warning sign are one icon on the desktop.
+constexpr IconEntry kIcons[] = {
+    {BoxIcon::None, QMessageBox::NoIcon},
+    {BoxIcon::Warning, QMessageBox::Warning},
+    {BoxIcon::Exclamation, QMessageBox::Warning},
+    {BoxIcon::Question, QMessageBox::Question},
+    {BoxIcon::Information, QMessageBox::Information},
+};
+
+struct ButtonsEntry {
+    BoxButtons buttons;
+    QMessageBox::StandardButtons set;
+    QMessageBox::StandardButton defaultButton;
+    QMessageBox::StandardButton escapeButton;
+};
+const ButtonsEntry kButtons[] = {
+    {BoxButtons::Ok, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok},
+    {BoxButtons::YesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, QMessageBox::No},
+    {BoxButtons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+     QMessageBox::Yes, QMessageBox::Cancel},
+};
+
+struct AnswerEntry {
+    QMessageBox::StandardButton qt;
+    BoxAnswer answer;
+};
+constexpr AnswerEntry kAnswers[] = {
+    {QMessageBox::Ok, BoxAnswer::Ok},
+    {QMessageBox::Yes, BoxAnswer::Yes},
+    {QMessageBox::No, BoxAnswer::No},
+    {QMessageBox::Cancel, BoxAnswer::Cancel},
+};
+
+BoxAnswer showBox(const BoxRequest& request) {
+    QMessageBox box(ownerWidget(request.owner));
+    for (const IconEntry& entry : kIcons)
+        if (entry.icon == request.icon) box.setIcon(entry.qt);
+    box.setText(fromUtf8(request.text));
+    box.setWindowTitle(fromUtf8(request.caption));
+    for (const ButtonsEntry& entry : kButtons) {
+        if (entry.buttons != request.buttons) continue;
+        box.setStandardButtons(entry.set);
+        box.setDefaultButton(entry.defaultButton);
+        box.setEscapeButton(entry.escapeButton);
+    }
+    const int clicked = box.exec();
+    for (const AnswerEntry& entry : kAnswers)
+        if (entry.qt == clicked) return entry.answer;
+    return safeAnswer(request.buttons);
+}
+
+std::optional<FileDialogResult> showFileDialog(const FileDialogRequest& request, bool save) {
+    QFileDialog dialog(ownerWidget(request.owner), fromUtf8(request.title));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(!save && request.fileMustExist ? QFileDialog::ExistingFile
+                                                      : QFileDialog::AnyFile);
+    const QString description = request.filterDescription.empty()
+                                    ? QStringLiteral("*")
+                                    : fromUtf8(request.filterDescription);
+    dialog.setNameFilter(description + QStringLiteral(" (*)"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    // A pattern such as "*" is no name to preselect: the filter already shows every file.
+    if (!request.initialName.empty() &&
+        request.initialName.find_first_of("*?") == std::string::npos)
+        dialog.selectFile(QFile::decodeName(request.initialName.c_str()));
+
+    QCheckBox* readOnly = nullptr;
+    if (!save && request.showReadOnlyBox) {
+        // The box needs Qt's own dialog: a desktop's native one cannot take extra widgets.
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+            const QString label = request.readOnlyLabel.empty() ? QStringLiteral("Read only")
+                                                                : fromUtf8(request.readOnlyLabel);
+            readOnly = new QCheckBox(label, &dialog);
+            readOnly->setChecked(true);
+            grid->addWidget(readOnly, grid->rowCount(), 0, 1, grid->columnCount());
+        }
+    }
+
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    FileDialogResult result;
+    result.name = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+    // Without the box (a layout Qt did not build as a grid) the untouched box's state holds.
+    result.readOnlyTicked = readOnly ? readOnly->isChecked() : (!save && request.showReadOnlyBox);
+    return result;
+}
+
+std::optional<FileDialogResult> fileDialog(const FileDialogRequest& request, bool save) {
+    DialogState& s = dialogState();
+    s.fileDialogs.push_back({request, save});
+    // Called through a copy: an answerer may replace itself while it answers.
+    if (FileDialogAnswerer answerer = s.fileAnswerer) return answerer(request, save);
+    if (headless()) return std::nullopt;
+    return showFileDialog(request, save);
+}
+
+}  // namespace
+
+BoxAnswer safeAnswer(BoxButtons buttons) {
+    switch (buttons) {
+        case BoxButtons::YesNo:
+            return BoxAnswer::No;
+        case BoxButtons::YesNoCancel:
+            return BoxAnswer::Cancel;
+        case BoxButtons::Ok:
+            break;
+    }
+    return BoxAnswer::Ok;
+}
+
+BoxAnswer messageBox(const BoxRequest& request) {
+    DialogState& s = dialogState();
+    s.boxes.push_back(request);
+    if (BoxAnswerer answerer = s.boxAnswerer) return answerer(request);
+    if (headless()) return safeAnswer(request.buttons);
+    return showBox(request);
+}
+
+void beep(BeepKind kind) {
+    dialogState().beeps.push_back(kind);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) QApplication::beep();
+}
+
+std::optional<FileDialogResult> saveFileDialog(const FileDialogRequest& request) {
+    return fileDialog(request, true);
+}
+
+std::optional<FileDialogResult> openFileDialog(const FileDialogRequest& request) {
+    return fileDialog(request, false);
+}
+
+void setBoxAnswerer(BoxAnswerer answerer) {
+    dialogState().boxAnswerer = std::move(answerer);
+}
+
+void setFileDialogAnswerer(FileDialogAnswerer answerer) {
+    dialogState().fileAnswerer = std::move(answerer);
+}
+
+const BoxAnswerer& boxAnswerer() {
+    return dialogState().boxAnswerer;
+}
+
+const FileDialogAnswerer& fileDialogAnswerer() {
+    return dialogState().fileAnswerer;
+}
+
+const std::vector<BoxRequest>& shownBoxes() {
+    return dialogState().boxes;
+}
+
+const std::vector<BeepKind>& beeps() {
+    return dialogState().beeps;
+}
+
+const std::vector<FileDialogLogEntry>& shownFileDialogs() {
+    return dialogState().fileDialogs;
+}
+
+void clearDialogLog() {
+    DialogState& s = dialogState();
+    s.boxes.clear();
+    s.beeps.clear();
+    s.fileDialogs.clear();
+}
+
+}  // namespace karven::platform
