@@ -1,7 +1,209 @@
 #include "shell/cli.h"
 
-namespace karven {
+#include <unistd.h>
 
-std::optional<int> runCommandLineTool(int, char**) { return std::nullopt; }
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text_codec.h"
+#include "view/dump_stream.h"
+#include "view/format.h"
+
+namespace karven {
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFileError = 1;
+constexpr int kExitUsage = 2;
+
+constexpr std::string_view kUsage =
+    "Usage: karven --dump FILE [--width N] [--kanji] [--crlf] [--utf8]\n";
+
+constexpr std::string_view kHelp =
+    "Usage: karven [FILE]\n"
+    "       karven --dump FILE [--width N] [--kanji] [--crlf] [--utf8]\n"
+    "       karven --help | --version\n"
+    "\n"
+    "Without options, opens FILE in the editor.\n"
+    "\n"
+    "  --dump FILE  write the hexadecimal dump of FILE to standard output: the\n"
+    "               column header, then every line that holds bytes\n"
+    "  --width N    bytes per line, 4 to 64 (default 16)\n"
+    "  --kanji      show Shift-JIS double-byte characters in the character column\n"
+    "  --crlf       end lines with CR LF instead of LF\n"
+    "  --utf8       write the character column as UTF-8 for a terminal\n"
+    "  --help       show this help and exit\n"
+    "  --version    show the version and exit\n"
+    "\n"
+    "Exit status: 0 on success, 1 when FILE cannot be read or the output cannot\n"
+    "be written, 2 for a bad command line.\n";
+
+enum class Flag { Dump, Width, Kanji, Crlf, Utf8, Help, Version };
+
+struct FlagName {
+    std::string_view name;
+    Flag flag;
+};
+
+constexpr FlagName kFlags[] = {
+    {"--dump", Flag::Dump},       {"--width", Flag::Width}, {"--kanji", Flag::Kanji},
+    {"--crlf", Flag::Crlf},       {"--utf8", Flag::Utf8},   {"--help", Flag::Help},
+    {"--version", Flag::Version},
+};
+
+// The flag an argument names; "--width=N" names --width.
+std::optional<Flag> flagOf(std::string_view arg) {
+    if (arg.starts_with("--width=")) return Flag::Width;
+    for (const auto& f : kFlags) {
+        if (arg == f.name) return f.flag;
+    }
+    return std::nullopt;
+}
+
+// Writes all of `text` to a file descriptor; 0 or the errno of the failure.
+int writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
+void printError(std::string_view message) {
+    std::string line = "karven: ";
+    line.append(message);
+    line.push_back('\n');
+    writeAll(STDERR_FILENO, line);
+}
+
+int usageError(std::string_view message) {
+    printError(message);
+    std::string hint(kUsage);
+    hint.append("Try 'karven --help' for more information.\n");
+    writeAll(STDERR_FILENO, hint);
+    return kExitUsage;
+}
+
+std::optional<int> parseWidth(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || !isValidBytesPerLine(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+struct DumpRequest {
+    std::string path;
+    DumpOptions options;
+    bool utf8 = false;
+};
+
+int runDump(const DumpRequest& request) {
+    DumpOptions options = request.options;
+    std::optional<TerminalGlyphs> glyphs;
+    if (request.utf8) {
+        glyphs = shiftJisTerminalGlyphs();
+        if (!glyphs) {
+            printError("--utf8: this system has no Shift-JIS (code page 932) decoder");
+            return kExitFileError;
+        }
+        options.glyphs = &*glyphs;
+    }
+    int writeErrno = 0;
+    const DumpSink sink = [&writeErrno](std::string_view text) {
+        writeErrno = writeAll(STDOUT_FILENO, text);
+        return writeErrno;
+    };
+    const DumpFileResult result = dumpFile(request.path, options, sink);
+    if (result) return kExitOk;
+    if (result.error == DumpFileError::WriteFailed) {
+        printError("write error: " + describeDumpError(result));
+    } else {
+        printError(request.path + ": " + describeDumpError(result));
+    }
+    return kExitFileError;
+}
+
+}  // namespace
+
+std::optional<int> runCommandLineTool(int argc, char** argv) {
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    bool tool = false;
+    for (auto arg : args) tool = tool || flagOf(arg).has_value();
+    if (!tool) return std::nullopt;  // the editor's command line
+
+    for (auto arg : args) {
+        if (arg == "--help") return writeAll(STDOUT_FILENO, kHelp) ? kExitFileError : kExitOk;
+    }
+    for (auto arg : args) {
+        if (arg == "--version") {
+            const std::string text = std::string("karven ") + KARVEN_VERSION + "\n";
+            return writeAll(STDOUT_FILENO, text) ? kExitFileError : kExitOk;
+        }
+    }
+
+    DumpRequest request;
+    bool haveDump = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const std::optional<Flag> flag = flagOf(arg);
+        if (!flag) {
+            if (arg.starts_with("-"))
+                return usageError("unknown option '" + std::string(arg) + "'");
+            return usageError("unexpected argument '" + std::string(arg) + "'");
+        }
+        switch (*flag) {
+            case Flag::Dump:
+                if (haveDump) return usageError("--dump given twice");
+                if (i + 1 >= args.size()) return usageError("--dump needs a FILE");
+                request.path = std::string(args[++i]);  // taken as is, even if it starts with "-"
+                haveDump = true;
+                break;
+            case Flag::Width: {
+                std::string_view value;
+                if (arg.starts_with("--width=")) {
+                    value = arg.substr(8);
+                } else if (i + 1 < args.size()) {
+                    value = args[++i];
+                } else {
+                    return usageError("--width needs a number from 4 to 64");
+                }
+                const std::optional<int> width = parseWidth(value);
+                if (!width) {
+                    return usageError("invalid width '" + std::string(value) +
+                                      "': give a number from 4 to 64");
+                }
+                request.options.bytesPerLine = *width;
+                break;
+            }
+            case Flag::Kanji:
+                request.options.kanji = true;
+                break;
+            case Flag::Crlf:
+                request.options.crlf = true;
+                break;
+            case Flag::Utf8:
+                request.utf8 = true;
+                break;
+            case Flag::Help:
+            case Flag::Version:
+                break;  // handled above
+        }
+    }
+    if (!haveDump) return usageError("missing --dump FILE");
+    if (request.path.empty()) return usageError("--dump needs a FILE");
+    return runDump(request);
+}
 
 }  // namespace karven

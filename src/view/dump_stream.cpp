@@ -1,0 +1,218 @@
+#include "view/dump_stream.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "view/charclass.h"
+#include "view/format.h"
+
+namespace karven {
+
+// ---------------------------------------------------------------------------
+// Terminal glyphs
+
+void appendTerminalLine(std::string_view lineText, int n, const TerminalGlyphs& glyphs,
+                        std::string& out) {
+    const std::size_t cells = charCellColumn(n, 0);
+    const std::size_t spare = spareCellColumn(n);
+    if (lineText.size() <= spare) {  // not a line text: leave it alone
+        out.append(lineText);
+        return;
+    }
+    out.append(lineText.substr(0, cells));
+    std::size_t i = cells;
+    while (i <= spare) {
+        const auto b = static_cast<std::uint8_t>(lineText[i]);
+        if (isLeadByte(b) && i < spare) {
+            const auto trail = static_cast<std::uint8_t>(lineText[i + 1]);
+            out.append(glyphs.pair[b * 256u + trail].view());
+            i += 2;
+        } else {
+            out.append(glyphs.single[b].view());
+            i += 1;
+        }
+    }
+    out.append(lineText.substr(spare + 1));
+}
+
+// ---------------------------------------------------------------------------
+// DumpStream
+
+DumpStream::DumpStream(const DumpOptions& options)
+    : options_(options),
+      n_(static_cast<std::size_t>(options.bytesPerLine)),
+      eol_(options.crlf ? " \r\n" : " \n") {
+    pending_.reserve(n_ + 1);
+    if (options_.glyphs) scratch_.resize(dumpLineLength(options_.bytesPerLine));
+}
+
+void DumpStream::appendHeader(std::string& out) {
+    headerDone_ = true;
+    const std::string header = FormatColumnHeader(options_.bytesPerLine);
+    if (options_.glyphs) {
+        appendTerminalLine(header, options_.bytesPerLine, *options_.glyphs, out);
+    } else {
+        out.append(header);
+    }
+    out.append(eol_);
+}
+
+// Formats the line at address_ from `line` (`available` bytes readable,
+// at most n_ + 1) and moves address_ and the lead-run parity past it.
+void DumpStream::appendLine(const std::uint8_t* line, std::size_t available, std::string& out) {
+    const int n = options_.bytesPerLine;
+    const bool skip = options_.kanji && oddLeadRun_;
+    const auto address = static_cast<std::uint32_t>(address_);
+    if (options_.glyphs) {
+        formatLineText(line, available, address, 0, n, options_.kanji, skip, scratch_.data());
+        appendTerminalLine(scratch_, n, *options_.glyphs, out);
+    } else {
+        const std::size_t at = out.size();
+        out.resize(at + dumpLineLength(n));
+        formatLineText(line, available, address, 0, n, options_.kanji, skip, out.data() + at);
+    }
+    out.append(eol_);
+
+    const std::size_t shown = std::min(available, n_);
+    std::size_t run = 0;
+    while (run < shown && isLeadByte(line[shown - 1 - run])) ++run;
+    oddLeadRun_ = run == shown ? (oddLeadRun_ != ((run & 1) != 0)) : ((run & 1) != 0);
+    address_ += shown;
+}
+
+// Whole lines straight from the caller's bytes: the hot path. `bytes` holds
+// at least lines * n_ + 1 bytes.
+void DumpStream::appendLines(const std::uint8_t* bytes, std::size_t lines, std::string& out) {
+    if (options_.glyphs || options_.kanji) {
+        for (std::size_t i = 0; i < lines; ++i) appendLine(bytes + i * n_, n_ + 1, out);
+        return;
+    }
+    const int n = options_.bytesPerLine;
+    const std::size_t length = dumpLineLength(n);
+    const std::size_t stride = length + eol_.size();
+    std::size_t at = out.size();
+    out.resize(at + lines * stride);
+    char* dst = out.data() + at;
+    for (std::size_t i = 0; i < lines; ++i, dst += stride) {
+        formatLineText(bytes + i * n_, n_ + 1, static_cast<std::uint32_t>(address_), 0, n, false,
+                       false, dst);
+        std::memcpy(dst + length, eol_.data(), eol_.size());
+        address_ += n_;
+    }
+}
+
+bool DumpStream::feed(std::span<const std::uint8_t> bytes, std::string& out) {
+    if (finished_) return false;
+    const std::uint64_t total = address_ + pending_.size() + bytes.size();
+    if (total > kMaxDumpBytes) return false;
+    if (bytes.empty()) return true;
+    if (!headerDone_) appendHeader(out);
+
+    std::size_t pos = 0;
+    if (!pending_.empty()) {
+        // Complete the carried line and its one byte of lookahead.
+        const std::size_t take = std::min(n_ + 1 - pending_.size(), bytes.size());
+        pending_.insert(pending_.end(), bytes.begin(), bytes.begin() + take);
+        if (pending_.size() <= n_) return true;
+        appendLine(pending_.data(), pending_.size(), out);
+        pending_.clear();
+        pos = take - 1;  // the lookahead byte starts the next line
+    }
+    const std::size_t rest = bytes.size() - pos;
+    const std::size_t lines = rest > n_ ? (rest - 1) / n_ : 0;
+    appendLines(bytes.data() + pos, lines, out);
+    pos += lines * n_;
+    pending_.assign(bytes.begin() + pos, bytes.end());
+    return true;
+}
+
+void DumpStream::finish(std::string& out) {
+    if (finished_) return;
+    finished_ = true;
+    if (!headerDone_) appendHeader(out);
+    if (!pending_.empty()) appendLine(pending_.data(), pending_.size(), out);
+    pending_.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+namespace {
+
+struct FdCloser {
+    int fd;
+    ~FdCloser() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+DumpFileResult failure(DumpFileError error, int errnoValue) {
+    return {error, errnoValue};
+}
+
+}  // namespace
+
+DumpFileResult dumpFile(const std::string& path, const DumpOptions& options, const DumpSink& sink,
+                        std::size_t chunkSize) {
+    if (!isValidBytesPerLine(options.bytesPerLine) || chunkSize == 0) {
+        return failure(DumpFileError::OpenFailed, EINVAL);
+    }
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return failure(DumpFileError::OpenFailed, errno);
+    FdCloser closer{fd};
+
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return failure(DumpFileError::ReadFailed, errno);
+    if (S_ISDIR(st.st_mode)) return failure(DumpFileError::ReadFailed, EISDIR);
+    if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > kMaxDumpBytes) {
+        return failure(DumpFileError::TooLarge, EFBIG);
+    }
+
+    DumpStream stream(options);
+    std::unique_ptr<std::uint8_t[]> chunk(new std::uint8_t[chunkSize]);
+    std::string text;
+    for (;;) {
+        ssize_t got = ::read(fd, chunk.get(), chunkSize);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return failure(DumpFileError::ReadFailed, errno);
+        }
+        if (got == 0) break;
+        if (!stream.feed({chunk.get(), static_cast<std::size_t>(got)}, text)) {
+            return failure(DumpFileError::TooLarge, EFBIG);
+        }
+        if (!text.empty()) {
+            if (int err = sink(text)) return failure(DumpFileError::WriteFailed, err);
+            text.clear();
+        }
+    }
+    stream.finish(text);
+    if (int err = sink(text)) return failure(DumpFileError::WriteFailed, err);
+    return {};
+}
+
+std::string describeDumpError(const DumpFileResult& result) {
+    if (result.error == DumpFileError::TooLarge) return "File too large (4 GiB or more)";
+    if (result.errnoValue != 0) return std::strerror(result.errnoValue);
+    switch (result.error) {
+        case DumpFileError::None:
+            return "Success";
+        case DumpFileError::OpenFailed:
+            return "Cannot open";
+        case DumpFileError::ReadFailed:
+            return "Read error";
+        case DumpFileError::WriteFailed:
+            return "Write error";
+        case DumpFileError::TooLarge:
+            break;
+    }
+    return "Unknown error";
+}
+
+}  // namespace karven

@@ -1,0 +1,125 @@
+// The dump of a whole file as text, built piece by piece so that the memory
+// it needs does not grow with the file: the column header line, then every
+// line that holds bytes, each line followed by one blank and the line end
+// (the image-copy text of a document without selection). The empty line at
+// the end position of a file whose size is a multiple of N holds no byte and
+// is not part of it; a file of 0 bytes gives the header line alone.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace karven {
+
+// Addresses have 8 digits: a dump covers at most 4 GiB - 1 bytes.
+inline constexpr std::uint64_t kMaxDumpBytes = 0xFFFFFFFFu;
+
+// How a character cell is shown on a UTF-8 terminal: UTF-8 text of at most
+// 4 bytes covering as many columns as cells it stands for.
+struct TerminalGlyph {
+    std::uint8_t size = 1;
+    std::array<char, 4> text{'.', 0, 0, 0};
+
+    TerminalGlyph() = default;
+    explicit TerminalGlyph(std::string_view utf8)
+        : size(static_cast<std::uint8_t>(utf8.size() < 4 ? utf8.size() : 4)) {
+        for (std::size_t i = 0; i < size; ++i) text[i] = utf8[i];
+    }
+    std::string_view view() const { return {text.data(), size}; }
+};
+
+// Terminal rendering of code page 932. The default shows printable ASCII
+// as itself, every other single byte as "." and every pair as "..";
+// a code-page decoder fills in the rest (platform/text_codec.h).
+// (Defined here in full: the platform layer builds it without linking the
+// pure library.)
+struct TerminalGlyphs {
+    TerminalGlyphs() : pair(65536, TerminalGlyph("..")) {
+        for (int b = 0x20; b <= 0x7E; ++b) {
+            const char c = static_cast<char>(b);
+            single[b] = TerminalGlyph({&c, 1});
+        }
+    }
+    std::array<TerminalGlyph, 256> single;  // default "."
+    std::vector<TerminalGlyph> pair;        // 65536 entries, index lead * 256 + trail
+
+    void setSingle(std::uint8_t byte, std::string_view utf8) { single[byte] = TerminalGlyph(utf8); }
+    void setPair(std::uint8_t lead, std::uint8_t trail, std::string_view utf8) {
+        pair[lead * 256u + trail] = TerminalGlyph(utf8);
+    }
+};
+
+// Appends a line text (or the header) with its character column turned
+// into UTF-8 for a terminal: a lead byte in a cell starts a pair with the
+// next cell; everything else goes through the single-byte glyphs.
+void appendTerminalLine(std::string_view lineText, int n, const TerminalGlyphs& glyphs,
+                        std::string& out);
+
+struct DumpOptions {
+    int bytesPerLine = 16;
+    bool kanji = false;
+    bool crlf = false;                       // "\r\n" line ends instead of "\n"
+    const TerminalGlyphs* glyphs = nullptr;  // set: UTF-8 character column
+};
+
+// Push-style dump: feed the file's bytes in pieces of any size, then call
+// finish. The text equals the header plus FormatDumpLine(all, S, size, N,
+// kanji) for every line start S below size, however the bytes are split.
+class DumpStream {
+  public:
+    // bytesPerLine must be within 4..64.
+    explicit DumpStream(const DumpOptions& options);
+
+    // Appends the text of every line the bytes complete (a line waits for
+    // one byte past its end, which decides a pair in its last cell). Returns
+    // false, appending nothing, when the total would exceed kMaxDumpBytes.
+    bool feed(std::span<const std::uint8_t> bytes, std::string& out);
+    // Appends the last line (and the header, if nothing came before).
+    void finish(std::string& out);
+
+  private:
+    void appendHeader(std::string& out);
+    void appendLine(const std::uint8_t* line, std::size_t available, std::string& out);
+    void appendLines(const std::uint8_t* bytes, std::size_t lines, std::string& out);
+
+    DumpOptions options_;
+    std::size_t n_;
+    std::string eol_;
+    std::string scratch_;                // one line text, for the UTF-8 path
+    std::vector<std::uint8_t> pending_;  // bytes of the next line, at most n_
+    std::uint64_t address_ = 0;          // file position of pending_[0]
+    bool headerDone_ = false;
+    bool finished_ = false;
+    bool oddLeadRun_ = false;  // the lead-byte run ending at address_ is odd
+};
+
+enum class DumpFileError { None, OpenFailed, ReadFailed, TooLarge, WriteFailed };
+
+struct DumpFileResult {
+    DumpFileError error = DumpFileError::None;
+    int errnoValue = 0;
+    explicit operator bool() const { return error == DumpFileError::None; }
+};
+
+// Receives the text in pieces; returns 0, or an errno value to stop.
+using DumpSink = std::function<int(std::string_view)>;
+
+inline constexpr std::size_t kDumpChunkSize = std::size_t(1) << 20;
+
+// Dumps the file at `path`, reading it `chunkSize` bytes at a time. A
+// directory, an unreadable file or one of 4 GiB or more fails before any
+// text is handed on; a read error later stops after the text given so far.
+DumpFileResult dumpFile(const std::string& path, const DumpOptions& options, const DumpSink& sink,
+                        std::size_t chunkSize = kDumpChunkSize);
+
+// The reason for a failure in words ("Is a directory", "File too large (4
+// GiB or more)", ...).
+std::string describeDumpError(const DumpFileResult& result);
+
+}  // namespace karven

@@ -1,0 +1,141 @@
+#include "view/format.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "view/charclass.h"
+
+namespace karven {
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+using HexPair = std::array<char, 2>;
+
+constexpr std::array<HexPair, 256> makeHexPairs() {
+    std::array<HexPair, 256> table{};
+    for (int b = 0; b < 256; ++b) table[b] = {kHexDigits[b >> 4], kHexDigits[b & 15]};
+    return table;
+}
+
+// Character cell of a byte that is shown on its own. Kanji display off
+// hides lead bytes too; with it on, lead bytes never reach this table
+// except as the "." of a lead byte without its trail byte.
+constexpr std::array<char, 256> makeSingleCell(bool hideLeadBytes) {
+    std::array<char, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        bool hidden = b < 0x20 || (hideLeadBytes && kLeadByte[b]);
+        table[b] = hidden ? '.' : static_cast<char>(b);
+    }
+    return table;
+}
+
+constexpr std::array<HexPair, 256> kHexPair = makeHexPairs();
+constexpr std::array<char, 256> kCellKanjiOff = makeSingleCell(true);
+constexpr std::array<char, 256> kCellKanjiOn = makeSingleCell(false);
+
+void writeAddress(std::uint32_t address, char* out) {
+    for (int i = 7; i >= 0; --i) {
+        out[i] = kHexDigits[address & 15];
+        address >>= 4;
+    }
+    out[8] = ' ';
+    out[9] = ':';
+    out[10] = ' ';
+}
+
+}  // namespace
+
+void formatLineText(const std::uint8_t* line, std::size_t available, std::uint32_t address,
+                    int from, int n, bool kanji, bool skip, char* out) {
+    std::memset(out, ' ', dumpLineLength(n));
+    writeAddress(address, out);
+
+    const int end = static_cast<int>(std::min<std::size_t>(available, std::size_t(n)));
+    char* hex = out + kAddressPartWidth;
+    for (int k = from; k < end; ++k) std::memcpy(hex + 3 * k, kHexPair[line[k]].data(), 2);
+
+    char* cells = out + charCellColumn(n, 0);
+    int k = from + (skip ? 1 : 0);
+    if (!kanji) {
+        for (; k < end; ++k) cells[k] = kCellKanjiOff[line[k]];
+        return;
+    }
+    while (k < end) {
+        const std::uint8_t b = line[k];
+        if (!isLeadByte(b)) {
+            cells[k++] = kCellKanjiOn[b];
+        } else if (std::size_t(k) + 1 < available && isTrailByte(line[k + 1])) {
+            // A pair in cell n-1 puts its second byte into the spare cell n.
+            cells[k] = static_cast<char>(b);
+            cells[k + 1] = static_cast<char>(line[k + 1]);
+            k += 2;
+        } else {
+            cells[k++] = '.';
+        }
+    }
+}
+
+bool continuesDoubleByte(std::span<const std::uint8_t> data, std::size_t position) {
+    position = std::min(position, data.size());
+    std::size_t j = position;
+    while (j > 0 && isLeadByte(data[j - 1])) --j;
+    // A run of lead bytes pairs up from its first byte (every lead byte is a
+    // trail byte too), so an odd run leaves its last byte paired with the
+    // byte at `position`. This holds also for a run that reaches byte 0.
+    return ((position - j) & 1) != 0;
+}
+
+std::size_t FormatDumpLine(std::span<const std::uint8_t> data, std::size_t position,
+                           std::size_t limit, int n, bool kanji, char* out) {
+    if (!isValidBytesPerLine(n)) return 0;
+    const std::size_t length = dumpLineLength(n);
+    limit = std::min(limit, data.size());
+    if (position >= limit) {
+        std::memset(out, ' ', length);
+        return length;
+    }
+    const std::size_t start = position / std::size_t(n) * std::size_t(n);
+    const std::size_t available = std::min(limit - start, std::size_t(n) + 1);
+    const bool skip = kanji && position != 0 && continuesDoubleByte(data, position);
+    formatLineText(data.data() + start, available, static_cast<std::uint32_t>(start),
+                   static_cast<int>(position - start), n, kanji, skip, out);
+    return length;
+}
+
+std::string FormatDumpLine(std::span<const std::uint8_t> data, std::size_t position,
+                           std::size_t limit, int n, bool kanji) {
+    if (!isValidBytesPerLine(n)) return {};
+    std::string text(dumpLineLength(n), ' ');
+    FormatDumpLine(data, position, limit, n, kanji, text.data());
+    return text;
+}
+
+std::size_t FormatColumnHeader(int n, char* out) {
+    if (!isValidBytesPerLine(n)) return 0;
+    const std::size_t length = dumpLineLength(n);
+    std::memset(out, ' ', length);
+    std::memcpy(out, " ADDRESS :", 10);
+    for (int k = 0; k < n; ++k) {
+        // Label " +k" below 16, "+kk" from 16 on: its last character stands
+        // over the second digit of hex cell k.
+        char* label = out + 10 + 3 * k;
+        label[1] = k < 16 ? '+' : kHexDigits[k >> 4];
+        label[2] = kHexDigits[k & 15];
+        if (k >= 16) {
+            label[0] = '+';
+        }
+        out[charCellColumn(n, k)] = kHexDigits[k & 15];
+    }
+    return length;
+}
+
+std::string FormatColumnHeader(int n) {
+    if (!isValidBytesPerLine(n)) return {};
+    std::string text(dumpLineLength(n), ' ');
+    FormatColumnHeader(n, text.data());
+    return text;
+}
+
+}  // namespace karven
