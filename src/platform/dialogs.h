@@ -20,8 +20,8 @@ enum class BeepKind { Simple, Error, Exclamation, Question };
 
 struct BoxRequest {
     WindowHandle owner = 0;  // 0 = the main window
-    std::string text;
-    std::string caption;  // empty = no caption
+    std::string text{};
+    std::string caption{};  // empty = no caption
     BoxButtons buttons = BoxButtons::Ok;
     BoxIcon icon = BoxIcon::None;
 };
@@ -35,18 +35,18 @@ void beep(BeepKind kind);
 
 struct FileDialogRequest {
     WindowHandle owner = 0;
-    std::string title;
-    std::string filterDescription;  // one entry; its pattern matches every file
-    std::string initialName;
+    std::string title{};
+    std::string filterDescription{};  // one entry; its pattern matches every file
+    std::string initialName{};
     bool confirmOverwrite = false;
     bool pathMustExist = false;
     bool fileMustExist = false;
     bool confirmCreate = false;
     bool showReadOnlyBox = false;  // open dialog only; starts ticked
-    std::string readOnlyLabel;     // label of that box; empty = "Read only"
+    std::string readOnlyLabel{};   // label of that box; empty = "Read only"
 };
 struct FileDialogResult {
-    std::string name;
+    std::string name{};
     bool readOnlyTicked = false;
 };
 

@@ -31,8 +31,8 @@ inline constexpr std::uint32_t kMsgTimer = 275;  // wParam = timer id
 inline constexpr std::uint32_t kMsgPrivateBase = 1024;
 
 struct WindowSpec {
-    std::string_view className;
-    std::string_view title;
+    std::string_view className{};
+    std::string_view title{};
     WindowHandle parent = 0;
     std::uint32_t style = 0;
     int x = 0, y = 0, width = 0, height = 0;
