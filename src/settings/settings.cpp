@@ -18,32 +18,48 @@ FontDescription defaultDisplayFont() {
     return font;
 }
 
-void resetAppSettings() { appSettings = AppSettings{}; }
+void resetAppSettings() {
+    appSettings = AppSettings{};
+}
 
 namespace {
 
 class MemoryMarks final : public OptionMarks {
-public:
+  public:
     bool isChecked(int item) const override {
         switch (item) {
-            case kItemShowToolbar: return toolbar_;
-            case kItemShowFileInfo: return fileInfo_;
-            case kItemShowFileDetail: return fileDetail_;
-            case kItemKanjiDisplay: return kanji_;
-            default: return false;
+            case kItemShowToolbar:
+                return toolbar_;
+            case kItemShowFileInfo:
+                return fileInfo_;
+            case kItemShowFileDetail:
+                return fileDetail_;
+            case kItemKanjiDisplay:
+                return kanji_;
+            default:
+                return false;
         }
     }
     void setChecked(int item, bool checked) override {
         switch (item) {
-            case kItemShowToolbar: toolbar_ = checked; break;
-            case kItemShowFileInfo: fileInfo_ = checked; break;
-            case kItemShowFileDetail: fileDetail_ = checked; break;
-            case kItemKanjiDisplay: kanji_ = checked; break;
-            default: break;
+            case kItemShowToolbar:
+                toolbar_ = checked;
+                break;
+            case kItemShowFileInfo:
+                fileInfo_ = checked;
+                break;
+            case kItemShowFileDetail:
+                fileDetail_ = checked;
+                break;
+            case kItemKanjiDisplay:
+                kanji_ = checked;
+                break;
+            default:
+                break;
         }
     }
 
-private:
+  private:
     bool toolbar_ = true, fileInfo_ = true, fileDetail_ = true, kanji_ = false;
 };
 
@@ -52,8 +68,12 @@ OptionMarks* currentMarks = &memoryMarks;
 
 }  // namespace
 
-OptionMarks& optionMarks() { return *currentMarks; }
-void setOptionMarks(OptionMarks* marks) { currentMarks = marks ? marks : &memoryMarks; }
+OptionMarks& optionMarks() {
+    return *currentMarks;
+}
+void setOptionMarks(OptionMarks* marks) {
+    currentMarks = marks ? marks : &memoryMarks;
+}
 
 void applyStartupMarks(const StartupSettings& startup) {
     OptionMarks& marks = optionMarks();

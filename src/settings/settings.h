@@ -68,7 +68,7 @@ inline constexpr int kItemKanjiDisplay = 307;
 // backed by the frame menu; until then an in-memory set with the defaults
 // (toolbar, file information and detail on, Kanji display off) serves.
 class OptionMarks {
-public:
+  public:
     virtual ~OptionMarks() = default;
     virtual bool isChecked(int item) const = 0;
     virtual void setChecked(int item, bool checked) = 0;
@@ -80,6 +80,8 @@ void setOptionMarks(OptionMarks* marks);  // nullptr = the in-memory set
 // Start-up: a mark is set exactly when its field is 1.
 void applyStartupMarks(const StartupSettings& startup);
 
-inline bool kanjiDisplay() { return optionMarks().isChecked(kItemKanjiDisplay); }
+inline bool kanjiDisplay() {
+    return optionMarks().isChecked(kItemKanjiDisplay);
+}
 
 }  // namespace karven
