@@ -29,9 +29,13 @@ WindowHandle client = 0;
 
 platform::MessageResult testDocumentProc(WindowHandle window, std::uint32_t message,
                                          std::uint32_t wParam, std::uint32_t lParam) {
-    if (message == platform::kMsgCreate) DocumentViewProc(client, MSG_BIND_WINDOW, window, 0);
     if (message == MSG_SHOW_STATUS) statusPosts.push_back(window);
-    return DocumentViewProc(window, message, wParam, lParam);
+    if (message != platform::kMsgCreate) return DocumentViewProc(window, message, wParam, lParam);
+    // Like the document window: bind the reserved record, then let it create
+    // the children. A creation answer of -1 would refuse the window.
+    DocumentViewProc(client, MSG_BIND_WINDOW, window, 0);
+    DocumentViewProc(window, message, wParam, lParam);
+    return 0;
 }
 
 platform::MessageResult plainProc(WindowHandle, std::uint32_t, std::uint32_t, std::uint32_t) {
@@ -90,9 +94,10 @@ class DocumentProc : public ::testing::Test {
         return open(CMD_FILE_OPEN);
     }
     DocumentRecord& recordOf(WindowHandle window) {
+        static DocumentRecord missing;
         int slot = findDocumentSlot(window);
         EXPECT_LT(slot, kMaxDocuments);
-        return documentTable[slot];
+        return slot < kMaxDocuments ? documentTable[slot] : missing;
     }
     std::string lastBoxText() const {
         const auto& boxes = platform::shownBoxes();
