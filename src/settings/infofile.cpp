@@ -394,7 +394,8 @@ struct FileText {
 
 FileText loadFile(const std::string& path) {
     FileText file;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a pipe under the name cannot stall start-up.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno != ENOENT) {
             file.exists = true;

@@ -256,6 +256,13 @@ TEST_F(InfoWrite, FailuresLeaveTheFileAsItWas) {
     EXPECT_EQ(result.error, InfoWriteError::ReadFailed);
     EXPECT_FALSE(test::exists(tempInfoPath(folder)));
 
+    // A pipe under the name neither stalls reading nor gets replaced.
+    const std::string pipe = dir_ / "pipe.ini";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    StartupSettings startup;
+    EXPECT_FALSE(readInfoFile(pipe, startup).found);
+    EXPECT_EQ(writeInfoFile(pipe, sampleSnapshot()).error, InfoWriteError::ReadFailed);
+
     EXPECT_EQ(writeInfoFile("", sampleSnapshot()).error, InfoWriteError::NoPath);
 }
 
