@@ -1,4 +1,5 @@
 #include "settings/infofile.h"
+#include "view/charclass.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <cstring>
 
 #include "settings/partedit_defs.h"
+#include "view/charclass.h"
 
 namespace karven {
 
@@ -54,10 +56,6 @@ std::string_view nextPiece(std::string_view& rest) {
     std::string_view piece = rest.substr(0, length);
     rest.remove_prefix(length);
     return piece;
-}
-
-bool isLeadByte(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
 // Quotes keep case and blanks; outside them blanks go, letters are raised

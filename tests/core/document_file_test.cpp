@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "core/document.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace karven {
 namespace {

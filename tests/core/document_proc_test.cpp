@@ -13,7 +13,7 @@
 #include "platform/dialogs.h"
 #include "resources/menus.h"
 #include "settings/settings.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace karven {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/temp_dir.h"
+#include "support/temp_dir.h"
 #include "settings/infofile.h"
 #include "settings/partedit_defs.h"
 #include "settings/settings.h"
