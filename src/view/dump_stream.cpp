@@ -63,6 +63,14 @@ void DumpStream::appendHeader(std::string& out) {
     out.append(eol_);
 }
 
+// Moves the lead-run parity past the `shown` bytes of a line.
+void DumpStream::advanceLeadRun(const std::uint8_t* line, std::size_t shown) {
+    std::size_t run = 0;
+    while (run < shown && isLeadByte(line[shown - 1 - run])) ++run;
+    const bool odd = (run & 1) != 0;
+    oddLeadRun_ = run == shown ? oddLeadRun_ != odd : odd;
+}
+
 // Formats the line at address_ from `line` (`available` bytes readable,
 // at most n_ + 1) and moves address_ and the lead-run parity past it.
 void DumpStream::appendLine(const std::uint8_t* line, std::size_t available, std::string& out) {
@@ -78,31 +86,31 @@ void DumpStream::appendLine(const std::uint8_t* line, std::size_t available, std
         formatLineText(line, available, address, 0, n, options_.kanji, skip, out.data() + at);
     }
     out.append(eol_);
-
     const std::size_t shown = std::min(available, n_);
-    std::size_t run = 0;
-    while (run < shown && isLeadByte(line[shown - 1 - run])) ++run;
-    oddLeadRun_ = run == shown ? (oddLeadRun_ != ((run & 1) != 0)) : ((run & 1) != 0);
+    if (options_.kanji) advanceLeadRun(line, shown);
     address_ += shown;
 }
 
-// Whole lines straight from the caller's bytes: the hot path. `bytes` holds
-// at least lines * n_ + 1 bytes.
+// Whole lines straight from the caller's bytes into the text: the hot path.
+// `bytes` holds at least lines * n_ + 1 bytes.
 void DumpStream::appendLines(const std::uint8_t* bytes, std::size_t lines, std::string& out) {
-    if (options_.glyphs || options_.kanji) {
+    if (options_.glyphs) {
         for (std::size_t i = 0; i < lines; ++i) appendLine(bytes + i * n_, n_ + 1, out);
         return;
     }
     const int n = options_.bytesPerLine;
+    const bool kanji = options_.kanji;
     const std::size_t length = dumpLineLength(n);
     const std::size_t stride = length + eol_.size();
-    std::size_t at = out.size();
+    const std::size_t at = out.size();
     out.resize(at + lines * stride);
     char* dst = out.data() + at;
     for (std::size_t i = 0; i < lines; ++i, dst += stride) {
-        formatLineText(bytes + i * n_, n_ + 1, static_cast<std::uint32_t>(address_), 0, n, false,
-                       false, dst);
+        const std::uint8_t* line = bytes + i * n_;
+        formatLineText(line, n_ + 1, static_cast<std::uint32_t>(address_), 0, n, kanji,
+                       kanji && oddLeadRun_, dst);
         std::memcpy(dst + length, eol_.data(), eol_.size());
+        if (kanji) advanceLeadRun(line, n_);
         address_ += n_;
     }
 }

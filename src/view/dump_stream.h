@@ -87,6 +87,7 @@ class DumpStream {
     void appendHeader(std::string& out);
     void appendLine(const std::uint8_t* line, std::size_t available, std::string& out);
     void appendLines(const std::uint8_t* bytes, std::size_t lines, std::string& out);
+    void advanceLeadRun(const std::uint8_t* line, std::size_t shown);
 
     DumpOptions options_;
     std::size_t n_;

@@ -11,34 +11,36 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-using HexPair = std::array<char, 2>;
+// A hex cell with its separator and one more blank: written 4 bytes at a
+// time, the extra blank lands where the next cell (or, after the last cell,
+// character cell 0) starts, which is blank or written afterwards.
+using HexCell = std::array<char, 4>;
 
-constexpr std::array<HexPair, 256> makeHexPairs() {
-    std::array<HexPair, 256> table{};
-    for (int b = 0; b < 256; ++b) table[b] = {kHexDigits[b >> 4], kHexDigits[b & 15]};
+constexpr std::array<HexCell, 256> makeHexCells() {
+    std::array<HexCell, 256> table{};
+    for (int b = 0; b < 256; ++b) table[b] = {kHexDigits[b >> 4], kHexDigits[b & 15], ' ', ' '};
     return table;
 }
 
-// Character cell of a byte that is shown on its own. Kanji display off
-// hides lead bytes too; with it on, lead bytes never reach this table
-// except as the "." of a lead byte without its trail byte.
-constexpr std::array<char, 256> makeSingleCell(bool hideLeadBytes) {
+// Character cell of a byte that is shown on its own: "." for controls and
+// lead bytes (with Kanji display on, a lead byte shown alone has no trail
+// byte after it).
+constexpr std::array<char, 256> makeSingleCell() {
     std::array<char, 256> table{};
     for (int b = 0; b < 256; ++b) {
-        bool hidden = b < 0x20 || (hideLeadBytes && kLeadByte[b]);
+        bool hidden = b < 0x20 || kLeadByte[b];
         table[b] = hidden ? '.' : static_cast<char>(b);
     }
     return table;
 }
 
-constexpr std::array<HexPair, 256> kHexPair = makeHexPairs();
-constexpr std::array<char, 256> kCellKanjiOff = makeSingleCell(true);
-constexpr std::array<char, 256> kCellKanjiOn = makeSingleCell(false);
+constexpr std::array<HexCell, 256> kHexCell = makeHexCells();
+constexpr std::array<char, 256> kSingleCell = makeSingleCell();
 
 void writeAddress(std::uint32_t address, char* out) {
-    for (int i = 7; i >= 0; --i) {
-        out[i] = kHexDigits[address & 15];
-        address >>= 4;
+    for (int i = 3; i >= 0; --i) {
+        std::memcpy(out + 2 * i, kHexCell[address & 0xFF].data(), 2);
+        address >>= 8;
     }
     out[8] = ' ';
     out[9] = ':';
@@ -54,26 +56,25 @@ void formatLineText(const std::uint8_t* line, std::size_t available, std::uint32
 
     const int end = static_cast<int>(std::min<std::size_t>(available, std::size_t(n)));
     char* hex = out + kAddressPartWidth;
-    for (int k = from; k < end; ++k) std::memcpy(hex + 3 * k, kHexPair[line[k]].data(), 2);
+    for (int k = from; k < end; ++k) std::memcpy(hex + 3 * k, kHexCell[line[k]].data(), 4);
 
     char* cells = out + charCellColumn(n, 0);
     int k = from + (skip ? 1 : 0);
     if (!kanji) {
-        for (; k < end; ++k) cells[k] = kCellKanjiOff[line[k]];
+        for (; k < end; ++k) cells[k] = kSingleCell[line[k]];
         return;
     }
+    // Without branches on the data: lead bytes are frequent in binary data
+    // and mispredict. Cell k + 1 is at most the spare cell; when no pair is
+    // formed it gets a blank, which the next step overwrites if it shows a
+    // byte there.
     while (k < end) {
         const std::uint8_t b = line[k];
-        if (!isLeadByte(b)) {
-            cells[k++] = kCellKanjiOn[b];
-        } else if (std::size_t(k) + 1 < available && isTrailByte(line[k + 1])) {
-            // A pair in cell n-1 puts its second byte into the spare cell n.
-            cells[k] = static_cast<char>(b);
-            cells[k + 1] = static_cast<char>(line[k + 1]);
-            k += 2;
-        } else {
-            cells[k++] = '.';
-        }
+        const std::uint8_t next = std::size_t(k) + 1 < available ? line[k + 1] : 0;
+        const bool pair = isLeadByte(b) && isTrailByte(next);
+        cells[k] = pair ? static_cast<char>(b) : kSingleCell[b];
+        cells[k + 1] = pair ? static_cast<char>(next) : ' ';
+        k += pair ? 2 : 1;
     }
 }
 
