@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "view/charclass.h"
@@ -64,17 +65,29 @@ void formatLineText(const std::uint8_t* line, std::size_t available, std::uint32
         for (; k < end; ++k) cells[k] = kSingleCell[line[k]];
         return;
     }
-    // Without branches on the data: lead bytes are frequent in binary data
-    // and mispredict. Cell k + 1 is at most the spare cell; when no pair is
-    // formed it gets a blank, which the next step overwrites if it shows a
-    // byte there.
-    while (k < end) {
-        const std::uint8_t b = line[k];
-        const std::uint8_t next = std::size_t(k) + 1 < available ? line[k + 1] : 0;
-        const bool pair = isLeadByte(b) && isTrailByte(next);
-        cells[k] = pair ? static_cast<char>(b) : kSingleCell[b];
-        cells[k + 1] = pair ? static_cast<char>(next) : ' ';
-        k += pair ? 2 : 1;
+    // Pairs, found without a branch per byte (lead bytes are frequent in
+    // binary data and mispredict): bit k of `candidate` says a lead byte at
+    // k has a readable trail byte after it. Inside a run of candidates the
+    // pairs start at the run's first bit and every second bit after it.
+    const int first = k;
+    const int lastCandidate = std::min(end, static_cast<int>(available) - 1);
+    std::uint64_t candidate = 0;
+    for (; k < end; ++k) cells[k] = kSingleCell[line[k]];
+    for (k = first; k < lastCandidate; ++k) {
+        const bool pair = isLeadByte(line[k]) & isTrailByte(line[k + 1]);
+        candidate |= std::uint64_t(pair) << k;
+    }
+    constexpr std::uint64_t kEvenBits = 0x5555555555555555u;
+    const std::uint64_t runStarts = candidate & ~(candidate << 1);
+    // Adding a run's start bit carries through the run and clears it.
+    const std::uint64_t inEvenRuns = candidate & ~(candidate + (runStarts & kEvenBits));
+    std::uint64_t pairs = (inEvenRuns & kEvenBits) | (candidate & ~inEvenRuns & ~kEvenBits);
+    while (pairs != 0) {
+        // A pair in cell n-1 puts its second byte into the spare cell n.
+        const int at = std::countr_zero(pairs);
+        pairs &= pairs - 1;
+        cells[at] = static_cast<char>(line[at]);
+        cells[at + 1] = static_cast<char>(line[at + 1]);
     }
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace karven {
 namespace {

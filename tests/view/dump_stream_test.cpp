@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/temp_dir.h"
+#include "support/temp_dir.h"
 #include "view/format.h"
 
 namespace karven {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -171,6 +173,66 @@ TEST(FormatDumpLine, KanjiShowsEveryByteOnceAtAnyWidth) {
             }
             ASSERT_EQ(shown, std::string(data.begin(), data.end()))
                 << "round " << round << " n " << n;
+        }
+    }
+}
+
+// The line rules written out cell by cell, the slow obvious way.
+std::string referenceLine(const Bytes& data, std::size_t position, std::size_t limit, int n,
+                          bool kanji) {
+    std::string text(dumpLineLength(n), ' ');
+    if (position >= limit) return text;
+    const std::size_t s = position / n * n;
+    char address[16];
+    std::snprintf(address, sizeof address, "%08lX : ", static_cast<unsigned long>(s));
+    text.replace(0, 11, address);
+    for (std::size_t k = position - s; k < std::size_t(n) && s + k < limit; ++k) {
+        char cell[4];
+        std::snprintf(cell, sizeof cell, "%02X", data[s + k]);
+        text.replace(11 + 3 * k, 2, cell);
+    }
+    std::size_t skip = 0;
+    if (kanji && position != 0) {
+        std::size_t j = position;
+        while (j > 0 && isLeadByte(data[j - 1])) --j;
+        skip = (position - j) % 2;
+    }
+    std::size_t k = position - s + skip, p = position + skip;
+    const std::size_t c = 11 + 3 * n;
+    while (k < std::size_t(n) && s + k < limit) {
+        const std::uint8_t b = data[p];
+        if (kanji && isLeadByte(b) && s + k + 1 < limit && isTrailByte(data[p + 1])) {
+            text[c + k] = static_cast<char>(b);
+            text[c + k + 1] = static_cast<char>(data[p + 1]);
+            k += 2;
+            p += 2;
+            continue;
+        }
+        text[c + k] = (b < 0x20 || isLeadByte(b)) ? '.' : static_cast<char>(b);
+        ++k;
+        ++p;
+    }
+    return text;
+}
+
+// Every position and many limits over data rich in lead bytes.
+TEST(FormatDumpLine, MatchesCellByCellRules) {
+    std::mt19937 rng(11);
+    const std::uint8_t pool[] = {0x81, 0x9F, 0xE0, 0xFC, 0x40, 0x7E, 0x80,
+                                 0xA0, 0xFD, 0x20, 0x41, 0x00, 0x7F, 0xFF};
+    Bytes data(200);
+    for (auto& b : data) b = pool[rng() % std::size(pool)];
+    for (int n : {4, 5, 16, 64}) {
+        for (bool kanji : {false, true}) {
+            for (std::size_t position = 0; position <= data.size(); ++position) {
+                for (std::size_t limit : {position + 1, position + 3, position + 17, data.size()}) {
+                    limit = std::min(limit, data.size());
+                    ASSERT_EQ(FormatDumpLine(data, position, limit, n, kanji),
+                              referenceLine(data, position, limit, n, kanji))
+                        << "n=" << n << " kanji=" << kanji << " position=" << position
+                        << " limit=" << limit;
+                }
+            }
         }
     }
 }
