@@ -92,6 +92,7 @@ bool chooseFile(DocumentRecord& record, std::uint32_t lParam, long& caret, bool&
     request.pathMustExist = true;
     request.fileMustExist = true;
     request.showReadOnlyBox = true;
+    request.readOnlyLabel = text(TextId::ReadOnlyBox, language);
     auto chosen = platform::openFileDialog(request);
     if (!chosen) return false;
     if (!setFileName(record, chosen->name)) {

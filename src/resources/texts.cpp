@@ -23,6 +23,7 @@ constexpr std::array kTexts{
     Wording{TextId::SaveAsTitle, "名前を変更して保存", "Save as"},
     Wording{TextId::SelectFilesTitle, "ファイルの選択", "Select files"},
     Wording{TextId::AllFilesFilter, "全てのﾌｧｲﾙ", "All files"},
+    Wording{TextId::ReadOnlyBox, "読み込み専用", "Read only"},
     Wording{TextId::OverwriteQuestion, "このファイルは変更されています。このまま重ね書きしますか？",
             "Overwrite ?"},
     Wording{TextId::CantCreateInfoFile, "情報ファイルが作成出来ません",

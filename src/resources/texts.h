@@ -18,6 +18,7 @@ enum class TextId {
     SaveAsTitle,
     SelectFilesTitle,
     AllFilesFilter,
+    ReadOnlyBox,
     OverwriteQuestion,
     CantCreateInfoFile,
     TooManyPartEditInfo,
