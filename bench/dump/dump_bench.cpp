@@ -56,12 +56,12 @@ void BM_DumpStream(benchmark::State& state) {
     options.bytesPerLine = static_cast<int>(state.range(0));
     options.kanji = state.range(1) != 0;
     constexpr std::size_t kPiece = std::size_t(1) << 20;
-    std::string text;
+    karven::DumpText text;
     for (auto _ : state) {
         karven::DumpStream stream(options);
         for (std::size_t at = 0; at < data.size(); at += kPiece) {
             stream.feed({data.data() + at, kPiece}, text);
-            benchmark::DoNotOptimize(text.data());
+            benchmark::DoNotOptimize(text.view().data());
             text.clear();
         }
         stream.finish(text);

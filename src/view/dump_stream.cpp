@@ -18,7 +18,7 @@ namespace karven {
 // Terminal glyphs
 
 void appendTerminalLine(std::string_view lineText, int n, const TerminalGlyphs& glyphs,
-                        std::string& out) {
+                        DumpText& out) {
     const std::size_t cells = charCellColumn(n, 0);
     const std::size_t spare = spareCellColumn(n);
     if (lineText.size() <= spare) {  // not a line text: leave it alone
@@ -42,6 +42,22 @@ void appendTerminalLine(std::string_view lineText, int n, const TerminalGlyphs& 
 }
 
 // ---------------------------------------------------------------------------
+// DumpText
+
+char* DumpText::extend(std::size_t count) {
+    if (capacity_ - size_ < count) {
+        const std::size_t capacity = std::max(size_ + count, 2 * capacity_);
+        std::unique_ptr<char[]> data(new char[capacity]);
+        if (size_ != 0) std::memcpy(data.get(), data_.get(), size_);
+        data_ = std::move(data);
+        capacity_ = capacity;
+    }
+    char* at = data_.get() + size_;
+    size_ += count;
+    return at;
+}
+
+// ---------------------------------------------------------------------------
 // DumpStream
 
 DumpStream::DumpStream(const DumpOptions& options)
@@ -52,7 +68,7 @@ DumpStream::DumpStream(const DumpOptions& options)
     if (options_.glyphs) scratch_.resize(dumpLineLength(options_.bytesPerLine));
 }
 
-void DumpStream::appendHeader(std::string& out) {
+void DumpStream::appendHeader(DumpText& out) {
     headerDone_ = true;
     const std::string header = FormatColumnHeader(options_.bytesPerLine);
     if (options_.glyphs) {
@@ -73,7 +89,7 @@ void DumpStream::advanceLeadRun(const std::uint8_t* line, std::size_t shown) {
 
 // Formats the line at address_ from `line` (`available` bytes readable,
 // at most n_ + 1) and moves address_ and the lead-run parity past it.
-void DumpStream::appendLine(const std::uint8_t* line, std::size_t available, std::string& out) {
+void DumpStream::appendLine(const std::uint8_t* line, std::size_t available, DumpText& out) {
     const int n = options_.bytesPerLine;
     const bool skip = options_.kanji && oddLeadRun_;
     const auto address = static_cast<std::uint32_t>(address_);
@@ -81,9 +97,8 @@ void DumpStream::appendLine(const std::uint8_t* line, std::size_t available, std
         formatLineText(line, available, address, 0, n, options_.kanji, skip, scratch_.data());
         appendTerminalLine(scratch_, n, *options_.glyphs, out);
     } else {
-        const std::size_t at = out.size();
-        out.resize(at + dumpLineLength(n));
-        formatLineText(line, available, address, 0, n, options_.kanji, skip, out.data() + at);
+        formatLineText(line, available, address, 0, n, options_.kanji, skip,
+                       out.extend(dumpLineLength(n)));
     }
     out.append(eol_);
     const std::size_t shown = std::min(available, n_);
@@ -93,7 +108,7 @@ void DumpStream::appendLine(const std::uint8_t* line, std::size_t available, std
 
 // Whole lines straight from the caller's bytes into the text: the hot path.
 // `bytes` holds at least lines * n_ + 1 bytes.
-void DumpStream::appendLines(const std::uint8_t* bytes, std::size_t lines, std::string& out) {
+void DumpStream::appendLines(const std::uint8_t* bytes, std::size_t lines, DumpText& out) {
     if (options_.glyphs) {
         for (std::size_t i = 0; i < lines; ++i) appendLine(bytes + i * n_, n_ + 1, out);
         return;
@@ -102,9 +117,7 @@ void DumpStream::appendLines(const std::uint8_t* bytes, std::size_t lines, std::
     const bool kanji = options_.kanji;
     const std::size_t length = dumpLineLength(n);
     const std::size_t stride = length + eol_.size();
-    const std::size_t at = out.size();
-    out.resize(at + lines * stride);
-    char* dst = out.data() + at;
+    char* dst = out.extend(lines * stride);
     for (std::size_t i = 0; i < lines; ++i, dst += stride) {
         const std::uint8_t* line = bytes + i * n_;
         formatLineText(line, n_ + 1, static_cast<std::uint32_t>(address_), 0, n, kanji,
@@ -115,7 +128,7 @@ void DumpStream::appendLines(const std::uint8_t* bytes, std::size_t lines, std::
     }
 }
 
-bool DumpStream::feed(std::span<const std::uint8_t> bytes, std::string& out) {
+bool DumpStream::feed(std::span<const std::uint8_t> bytes, DumpText& out) {
     if (finished_) return false;
     const std::uint64_t total = address_ + pending_.size() + bytes.size();
     if (total > kMaxDumpBytes) return false;
@@ -140,7 +153,7 @@ bool DumpStream::feed(std::span<const std::uint8_t> bytes, std::string& out) {
     return true;
 }
 
-void DumpStream::finish(std::string& out) {
+void DumpStream::finish(DumpText& out) {
     if (finished_) return;
     finished_ = true;
     if (!headerDone_) appendHeader(out);
@@ -184,7 +197,7 @@ DumpFileResult dumpFile(const std::string& path, const DumpOptions& options, con
 
     DumpStream stream(options);
     std::unique_ptr<std::uint8_t[]> chunk(new std::uint8_t[chunkSize]);
-    std::string text;
+    DumpText text;
     for (;;) {
         ssize_t got = ::read(fd, chunk.get(), chunkSize);
         if (got < 0) {
@@ -196,12 +209,12 @@ DumpFileResult dumpFile(const std::string& path, const DumpOptions& options, con
             return failure(DumpFileError::TooLarge, EFBIG);
         }
         if (!text.empty()) {
-            if (int err = sink(text)) return failure(DumpFileError::WriteFailed, err);
+            if (int err = sink(text.view())) return failure(DumpFileError::WriteFailed, err);
             text.clear();
         }
     }
     stream.finish(text);
-    if (int err = sink(text)) return failure(DumpFileError::WriteFailed, err);
+    if (int err = sink(text.view())) return failure(DumpFileError::WriteFailed, err);
     return {};
 }
 

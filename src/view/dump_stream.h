@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,11 +56,30 @@ struct TerminalGlyphs {
     }
 };
 
+// Growing text for the dump. Unlike std::string::resize, extend() leaves
+// the new characters unwritten: the formatter fills every one of them.
+class DumpText {
+  public:
+    // Makes room for `count` more characters at the end; returns the first.
+    char* extend(std::size_t count);
+    void append(std::string_view text) { text.copy(extend(text.size()), text.size()); }
+    std::string_view view() const { return {data_.get(), size_}; }
+    std::string str() const { return std::string(view()); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+
+  private:
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 // Appends a line text (or the header) with its character column turned
 // into UTF-8 for a terminal: a lead byte in a cell starts a pair with the
 // next cell; everything else goes through the single-byte glyphs.
 void appendTerminalLine(std::string_view lineText, int n, const TerminalGlyphs& glyphs,
-                        std::string& out);
+                        DumpText& out);
 
 struct DumpOptions {
     int bytesPerLine = 16;
@@ -79,14 +99,14 @@ class DumpStream {
     // Appends the text of every line the bytes complete (a line waits for
     // one byte past its end, which decides a pair in its last cell). Returns
     // false, appending nothing, when the total would exceed kMaxDumpBytes.
-    bool feed(std::span<const std::uint8_t> bytes, std::string& out);
+    bool feed(std::span<const std::uint8_t> bytes, DumpText& out);
     // Appends the last line (and the header, if nothing came before).
-    void finish(std::string& out);
+    void finish(DumpText& out);
 
   private:
-    void appendHeader(std::string& out);
-    void appendLine(const std::uint8_t* line, std::size_t available, std::string& out);
-    void appendLines(const std::uint8_t* bytes, std::size_t lines, std::string& out);
+    void appendHeader(DumpText& out);
+    void appendLine(const std::uint8_t* line, std::size_t available, DumpText& out);
+    void appendLines(const std::uint8_t* bytes, std::size_t lines, DumpText& out);
     void advanceLeadRun(const std::uint8_t* line, std::size_t shown);
 
     DumpOptions options_;

@@ -52,10 +52,15 @@ void writeAddress(std::uint32_t address, char* out) {
 
 void formatLineText(const std::uint8_t* line, std::size_t available, std::uint32_t address,
                     int from, int n, bool kanji, bool skip, char* out) {
-    std::memset(out, ' ', dumpLineLength(n));
+    const int end = static_cast<int>(std::min<std::size_t>(available, std::size_t(n)));
+    if (from == 0 && end == n && !kanji) {
+        // A full line writes every cell below; only the last two stay blank.
+        std::memset(out + spareCellColumn(n), ' ', 2);
+    } else {
+        std::memset(out, ' ', dumpLineLength(n));
+    }
     writeAddress(address, out);
 
-    const int end = static_cast<int>(std::min<std::size_t>(available, std::size_t(n)));
     char* hex = out + kAddressPartWidth;
     for (int k = from; k < end; ++k) std::memcpy(hex + 3 * k, kHexCell[line[k]].data(), 4);
 

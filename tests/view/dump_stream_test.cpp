@@ -29,13 +29,13 @@ std::string referenceDump(const Bytes& data, int n, bool kanji, const char* eol 
 
 std::string streamDump(const Bytes& data, const DumpOptions& options, std::size_t chunk) {
     DumpStream stream(options);
-    std::string text;
+    DumpText text;
     for (std::size_t at = 0; at < data.size(); at += chunk) {
         const std::size_t size = std::min(chunk, data.size() - at);
         EXPECT_TRUE(stream.feed({data.data() + at, size}, text));
     }
     stream.finish(text);
-    return text;
+    return text.str();
 }
 
 struct DataCase {
@@ -100,7 +100,7 @@ TEST(DumpStream, HeaderOnlyForEmptyInputAndCrlfEnds) {
 
 TEST(DumpStream, RefusesInputBeyondFourGigabytes) {
     DumpStream stream({16, false});
-    std::string text;
+    DumpText text;
     const Bytes piece(16, 0x41);
     ASSERT_TRUE(stream.feed(piece, text));
     // Pretend-size span: feed checks the total before touching the bytes.
@@ -128,8 +128,9 @@ TEST(TerminalLine, CharacterColumnToUtf8) {
     };
     for (const auto& c : cases) {
         const std::string line = FormatDumpLine(data, c.position, data.size(), 4, true);
-        std::string out;
-        appendTerminalLine(line, 4, glyphs, out);
+        DumpText text;
+        appendTerminalLine(line, 4, glyphs, text);
+        const std::string out = text.str();
         const std::string head = line.substr(0, charCellColumn(4, 0));
         ASSERT_EQ(out.substr(0, head.size()), head);
         EXPECT_EQ(out.substr(head.size()), c.cells) << c.position;
