@@ -88,7 +88,7 @@ bool chooseFile(DocumentRecord& record, std::uint32_t lParam, long& caret, bool&
     request.owner = platform::mainWindow();
     request.title = text(TextId::SelectFilesTitle, language);
     request.filterDescription = text(TextId::AllFilesFilter, language);
-    request.initialName = "*";
+    request.initialName.assign(1, '*');  // (assigning the literal trips a GCC 12 false warning)
     request.pathMustExist = true;
     request.fileMustExist = true;
     request.showReadOnlyBox = true;
