@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -15,6 +16,8 @@
 
 namespace karven {
 namespace {
+
+constexpr std::size_t kWritePiece = std::size_t{1} << 20;
 
 FileResult failure(FileError error, int errnoValue = errno) {
     return {error, errnoValue};
@@ -63,7 +66,9 @@ bool readWhole(int fd, std::uint8_t* data, std::size_t size, FileResult& result)
 bool writeWhole(int fd, const std::uint8_t* data, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
-        ssize_t put = ::write(fd, data + done, size - done);
+        // Pieces of 1 MiB keep each call short and the kernel's write-back steady.
+        const std::size_t piece = std::min<std::size_t>(size - done, kWritePiece);
+        ssize_t put = ::write(fd, data + done, piece);
         if (put < 0) {
             if (errno == EINTR) continue;
             return false;
