@@ -1,0 +1,115 @@
+// Windows on the screen: geometry, showing, painting requests, input
+// messages, the keyboard state and mouse capture. Every window created with
+// createWindow gets a widget: a top-level window when it has no parent,
+// otherwise a child of its parent's widget.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/window.h"
+
+namespace karven::platform {
+
+// More window messages (numbers fixed like those in window.h).
+inline constexpr std::uint32_t kMsgSize = 5;  // lParam = width | height << 16 (client area)
+inline constexpr std::uint32_t kMsgWindowPosChanged = 0x47;
+inline constexpr std::uint32_t kMsgInitDialog = 0x110;
+inline constexpr std::uint32_t kMsgHScroll =
+    0x114;  // wParam low 16 bits: kScroll* code, high: position
+inline constexpr std::uint32_t kMsgVScroll = 0x115;        // lParam = the scroll bar window
+inline constexpr std::uint32_t kMsgInitMenuPopup = 0x117;  // wParam = the popup's menu handle
+inline constexpr std::uint32_t kMsgMouseMove = 0x200;    // lParam = x | y << 16, client coordinates
+inline constexpr std::uint32_t kMsgLButtonDown = 0x201;  // wParam = kMouse* flags
+inline constexpr std::uint32_t kMsgLButtonUp = 0x202;
+inline constexpr std::uint32_t kMsgRButtonDown = 0x204;
+inline constexpr std::uint32_t kMsgMdiActivate = 0x222;  // wParam = deactivated, lParam = activated
+inline constexpr std::uint32_t kMsgDropFiles = 0x233;    // wParam = drop handle (platform/drop.h)
+
+// wParam flags of mouse messages.
+inline constexpr std::uint32_t kMouseLeft = 0x01;
+inline constexpr std::uint32_t kMouseRight = 0x02;
+inline constexpr std::uint32_t kMouseShift = 0x04;
+inline constexpr std::uint32_t kMouseControl = 0x08;
+
+inline constexpr std::uint32_t mousePosition(int x, int y) {
+    return (static_cast<std::uint32_t>(x) & 0xFFFF) | (static_cast<std::uint32_t>(y) << 16);
+}
+inline constexpr int mouseX(std::uint32_t lParam) {
+    return static_cast<std::int16_t>(lParam & 0xFFFF);
+}
+inline constexpr int mouseY(std::uint32_t lParam) {
+    return static_cast<std::int16_t>(lParam >> 16);
+}
+
+// Styles the layer honours (the rest are kept and ignored).
+inline constexpr std::uint32_t kStyleVisible = 0x10000000;
+inline constexpr std::uint32_t kStyleChild = 0x40000000;
+inline constexpr std::uint32_t kStyleClipChildren = 0x02000000;
+inline constexpr std::uint32_t kStyleTabStop = 0x00010000;
+inline constexpr std::uint32_t kStyleVScroll = 0x00200000;  // scroll bar class: vertical
+inline constexpr std::uint32_t kStyleOverlapped =
+    0x00CF0000;  // a frame with caption, menu, borders
+
+// Position and size value that lets the window system choose.
+inline constexpr int kDefaultPosition = INT32_MIN;
+
+struct Point {
+    int x = 0, y = 0;
+};
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    bool contains(Point p) const {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
+};
+
+Rect clientRect(WindowHandle window);  // 0, 0, width, height
+Rect windowRect(WindowHandle window);  // outer rectangle, screen coordinates
+// A child's outer rectangle in its parent's client coordinates.
+Rect windowRectInParent(WindowHandle window);
+Point clientToScreen(WindowHandle window, Point point);
+bool moveWindow(WindowHandle window, int x, int y, int width, int height, bool repaint);
+
+enum class Show { Hide, Normal, Restore, Minimize, Maximize };
+void showWindow(WindowHandle window, Show how);
+bool isVisible(WindowHandle window);
+bool isMinimized(WindowHandle window);
+void bringToTop(WindowHandle window);
+
+// Marks the whole window for painting; kMsgPaint follows from the event loop.
+void invalidate(WindowHandle window);
+// Paints a window with a pending invalidation now (sends kMsgPaint).
+void updateWindow(WindowHandle window);
+
+enum class Metric { VScrollWidth, HScrollHeight, SizeFrameWidth, SizeFrameHeight, CaptionHeight };
+int systemMetric(Metric metric);
+
+// The state of a key at the time the current message is handled (kKeyShift,
+// kKeyControl of platform/templates.h).
+bool isKeyDown(std::uint16_t virtualKey);
+
+// Mouse messages go to `window` while captured, wherever the pointer is.
+void setCapture(WindowHandle window);
+void releaseCapture();
+WindowHandle captureWindow();
+
+void setWaitCursor(bool waiting);
+
+// The frame's icon (a resource name such as "FRAMEICON").
+bool setWindowIcon(WindowHandle window, std::string_view iconName);
+std::string windowIconName(WindowHandle window);
+
+// Test seams: synthetic input, delivered as the window system would (keys go
+// through the accelerator table first).
+void simulateKey(WindowHandle window, std::uint16_t virtualKey, bool shift = false,
+                 bool control = false);
+void simulateChar(WindowHandle window, std::string_view utf8);
+void simulateMouse(WindowHandle window, std::uint32_t message, int x, int y,
+                   std::uint32_t flags = 0);
+
+}  // namespace karven::platform

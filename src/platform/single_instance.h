@@ -1,0 +1,51 @@
+// The single-instance link: the first copy of the program listens on a local
+// socket in the user's runtime directory; a later copy hands it a file name.
+//
+// The running copy keeps a reply buffer (tag at bytes 0..4, a name from byte
+// 5). A query from a new copy is turned into `queryMessage` sent to the frame,
+// whose procedure writes the tag ("!QEL" or "NG  ") into the buffer; the tag
+// goes back to the new copy. On "!QEL" the new copy sends its name, which is
+// written at byte 5, and `openMessage` is posted to the frame.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/window.h"
+
+namespace karven::platform {
+
+// Where the socket lives: $XDG_RUNTIME_DIR (else the system's temporary
+// directory) / "karven-<uid>.socket", unless `name` gives a path (tests).
+std::string instanceSocketPath(std::string_view name = {});
+
+enum class InstanceRole { Primary, Secondary };
+// Becomes the running copy when no live copy answers (a socket left by a
+// crashed copy is removed only after a connection to it has failed), else
+// reports that another copy runs.
+InstanceRole claimInstance(const std::string& socketPath);
+
+// Running copy: serve queries for `frame` with this buffer.
+void serveHandoff(WindowHandle frame, char* buffer, std::size_t size, std::uint32_t queryMessage,
+                  std::uint32_t openMessage);
+void stopServing();
+
+// New copy.
+class HandoffClient {
+  public:
+    explicit HandoffClient(const std::string& socketPath);
+    ~HandoffClient();
+    bool connected() const;
+    bool raise();  // asks the running copy to restore its frame and bring it to the top
+    // One query; returns the five tag bytes ("!QEL\0" or "NG  \0"), or empty on failure.
+    std::string query();
+    // After "!QEL": hands over the name; true when it was taken.
+    bool sendName(std::string_view name);
+
+  private:
+    int fd_ = -1;
+};
+
+}  // namespace karven::platform
