@@ -41,7 +41,7 @@ Point dialogBaseUnits(const DialogTemplate& dialog);
 // called once the dialog has been initialised (and centred); it may read and
 // set items and press buttons (pressDialogButton). If the dialog is still open
 // when it returns, it is ended with kIdCancel.
-using DialogAnswerer = std::function<void(WindowHandle dialog, const DialogTemplate& dialog)>;
+using DialogAnswerer = std::function<void(WindowHandle dialog, const DialogTemplate& resource)>;
 void setDialogAnswerer(DialogAnswerer answerer);
 void pressDialogButton(WindowHandle dialog, int id);
 
