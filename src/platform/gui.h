@@ -104,6 +104,10 @@ void setWaitCursor(bool waiting);
 bool setWindowIcon(WindowHandle window, std::string_view iconName);
 std::string windowIconName(WindowHandle window);
 
+// The name of the window system the program runs on, as Qt calls it ("xcb",
+// "wayland", "offscreen", ...).
+std::string platformName();
+
 // Test seams: synthetic input, delivered as the window system would (keys go
 // through the accelerator table first).
 void simulateKey(WindowHandle window, std::uint16_t virtualKey, bool shift = false,
