@@ -33,6 +33,8 @@ constexpr std::array kTexts{
     Wording{TextId::EditorButton, "エディタ起動", "Editer"},
     Wording{TextId::SavePartButton, "別ファイルに保管", "Save partly"},
     Wording{TextId::ReturnButton, "戻る", "Return"},
+    Wording{TextId::NotLocalFile, "ローカルのファイルではないので開けません: %s",
+            "Not a local file, can't open: %s"},
 };
 static_assert(kTexts.size() == static_cast<std::size_t>(TextId::Count));
 

@@ -25,6 +25,7 @@ enum class TextId {
     EditorButton,
     SavePartButton,
     ReturnButton,
+    NotLocalFile,  // "%s" = the dropped item's address
     Count
 };
 

@@ -1,7 +1,135 @@
 #include "shell/startup.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "core/messages.h"
+#include "core/report.h"
+#include "platform/gui.h"
+#include "platform/menu.h"
+#include "platform/single_instance.h"
+#include "resources/menus.h"
+#include "settings/infofile.h"
+#include "shell/frame.h"
+#include "shell/handoff.h"
+#include "shell/mdi_child.h"
+#include "shell/menu_marks.h"
+#include "shell/shell_state.h"
+#include "shell/toolbar.h"
+
 namespace karven {
 
-int runEditor(int, char**) { return 0; }
+namespace {
+
+constexpr std::string_view kTitles[] = {"Orlune's バイナリエディタ", "Orlune Binery Editer"};
+
+struct ClassEntry {
+    std::string_view name;
+    platform::WindowProc proc;
+};
+constexpr ClassEntry kClasses[] = {
+    {"DarOzur", FrameWndProc},
+    {"MdiChild", MdiChildWndProc},
+    {"CustomButton", CustomButtonProc},
+};
+
+std::optional<MenuOptionMarks> menuMarks;
+
+bool displayReachable() {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+std::string workingDirectory() {
+    std::string cwd(4096, '\0');
+    if (!::getcwd(cwd.data(), cwd.size())) return {};
+    cwd.resize(std::strlen(cwd.c_str()));
+    return cwd;
+}
+
+}  // namespace
+
+std::string_view programTitle(int language) {
+    return kTitles[language == 0 ? 0 : 1];
+}
+
+WindowHandle startEditor(const EditorStart& start) {
+    shell = ShellState{};
+    shell.infoFilePath = start.infoFilePath;
+    shell.startupFileName = start.fileName;
+
+    StartupSettings startup;
+    const InfoReadResult read = readInfoFile(shell.infoFilePath, startup);
+    if (read.arenaOverflow)
+        report({TextId::TooManyPartEditInfo, platform::BoxIcon::Exclamation, true,
+                platform::BeepKind::Simple});
+
+    const int language = appSettings.language;
+    for (const ClassEntry& entry : kClasses)
+        if (!platform::registerWindowClass(entry.name, entry.proc)) return 0;
+
+    shell.frameMenu = platform::loadMenu(frameMenu(language));
+    if (shell.frameMenu == 0) return 0;
+    menuMarks.emplace(shell.frameMenu);
+    setOptionMarks(&*menuMarks);
+
+    platform::WindowSpec spec;
+    spec.className = "DarOzur";
+    spec.title = programTitle(language);
+    spec.style = platform::kStyleOverlapped | platform::kStyleClipChildren;
+    spec.x = startup.windowX;
+    spec.y = startup.windowY;
+    spec.width = startup.windowWidth;
+    spec.height = startup.windowHeight;
+    const WindowHandle frame = platform::createWindow(spec);
+    if (frame == 0 || shell.mdiClient == 0) {
+        if (frame) platform::destroyWindow(frame);
+        return 0;
+    }
+    platform::setMainWindow(frame);
+    platform::serveHandoff(frame, shell.handoffBuffer, sizeof shell.handoffBuffer,
+                           MSG_HANDOFF_QUERY, MSG_HANDOFF_OPEN);
+    platform::showWindow(frame, platform::Show::Normal);
+    platform::updateWindow(frame);
+
+    applyStartupMarks(startup);
+    if (!createToolbarButtons(shell.toolbarWindow)) {
+        platform::destroyWindow(frame);
+        return 0;
+    }
+    platform::installAccelerators(platform::loadAccelerators(acceleratorTable()), frame);
+
+    if (startup.initMarker < 0) {
+        // The About box comes after the file has been written.
+        platform::postMessage(frame, platform::kMsgCommand, CMD_HELP_ABOUT, 0);
+        writeEditingStatus();
+    }
+    return frame;
+}
+
+int runEditor(int argc, char** argv) {
+    if (!displayReachable()) {
+        std::fputs("karven: no display (set DISPLAY or WAYLAND_DISPLAY)\n", stderr);
+        return 1;
+    }
+    platform::initialize(argc, argv);
+
+    const std::string socketPath = platform::instanceSocketPath();
+    if (platform::claimInstance(socketPath) == platform::InstanceRole::Secondary)
+        return runNewInstance(socketPath, argc, argv);
+
+    EditorStart start;
+    start.infoFilePath = infoFilePathFromEnvironment();
+    if (argc >= 2) start.fileName = absoluteName(argv[1], workingDirectory());
+    if (startEditor(start) == 0) return 0;
+    return platform::runEventLoop();
+}
 
 }  // namespace karven

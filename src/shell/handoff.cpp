@@ -1,0 +1,87 @@
+#include "shell/handoff.h"
+
+#include <unistd.h>
+
+#include <cstring>
+
+#include "core/lifecycle.h"
+#include "core/messages.h"
+#include "core/report.h"
+#include "platform/single_instance.h"
+#include "platform/window.h"
+#include "resources/menus.h"
+#include "shell/shell_state.h"
+
+namespace karven {
+
+namespace {
+
+void writeTag(std::string_view tag) {
+    std::memcpy(shell.handoffBuffer, tag.data(), tag.size());
+    shell.handoffBuffer[tag.size()] = '\0';
+}
+
+}  // namespace
+
+void answerHandoffQuery() {
+    if (openPending == 1 || shell.handoffReserved == 1) {
+        writeTag(kHandoffBusy);
+        return;
+    }
+    writeTag(kHandoffFree);
+    shell.handoffReserved = 1;
+}
+
+void takeHandoffName() {
+    if (shell.handoffReserved != 1) return;  // a name nobody was asked for
+    shell.handoffReserved = 0;
+    const char* name = shell.handoffBuffer + kHandoffNameOffset;
+    const std::size_t length = strnlen(name, kHandoffBufferSize - kHandoffNameOffset);
+    if (length == 0 || length == kHandoffBufferSize - kHandoffNameOffset) return;
+    if (!setPendingFileName(std::string_view(name, length))) return;
+    openPending = 1;
+    platform::postMessage(shell.frameWindow, platform::kMsgCommand, CMD_FILE_OPEN, 0);
+}
+
+std::string absoluteName(std::string_view name, std::string_view workingDirectory) {
+    if (name.starts_with('/') || workingDirectory.empty()) return std::string(name);
+    std::string out(workingDirectory);
+    if (!out.ends_with('/')) out += '/';
+    out += name;
+    return out;
+}
+
+HandoffOutcome handOver(const HandoffLink& link, std::string_view name) {
+    for (int attempt = 0; attempt < kHandoffAttempts; ++attempt) {
+        const std::string tag = link.query();
+        if (tag.starts_with(kHandoffFree))
+            return link.send(name) ? HandoffOutcome::Handed : HandoffOutcome::Refused;
+        if (link.stop()) break;
+        link.pump();
+    }
+    return HandoffOutcome::GaveUp;
+}
+
+int runNewInstance(const std::string& socketPath, int argc, char** argv) {
+    platform::HandoffClient client(socketPath);
+    if (!client.connected()) return 0;
+    client.raise();
+    if (argc < 2) return 0;
+    std::string cwd(4096, '\0');
+    if (!::getcwd(cwd.data(), cwd.size())) cwd.clear();
+    cwd.resize(std::strlen(cwd.c_str()));
+    const std::string name = absoluteName(argv[1], cwd);
+    if (name.size() >= kFileNameCapacity) {
+        report({TextId::NameTooLong}, {name});
+        return 0;
+    }
+    // Nothing to report when the running copy never became free: it has
+    // been brought to the front, and the user can open the file there.
+    handOver(
+        {[&] { return client.query(); }, [&](std::string_view n) { return client.sendName(n); },
+         [] { platform::pumpOneMessage(); }, [] { return platform::quitRequested(); }},
+        name);
+    return 0;
+}
+
+}  // namespace karven

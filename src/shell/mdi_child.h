@@ -1,0 +1,22 @@
+// Document windows (class MdiChild) and the open/new operation that makes them.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/window.h"
+
+namespace karven {
+
+using platform::WindowHandle;
+
+platform::MessageResult MdiChildWndProc(WindowHandle window, std::uint32_t message,
+                                        std::uint32_t wParam, std::uint32_t lParam);
+
+// Commands 100 (open) and 101 (new file): asks the document side for a
+// record and makes its window. Returns the new window, or 0.
+WindowHandle openDocumentWindow(std::uint32_t command);
+
+// True for the messages the document window hands to DocumentViewProc.
+bool routedToDocument(std::uint32_t message);
+
+}  // namespace karven
