@@ -36,6 +36,8 @@ bool setDialogItemChecked(WindowHandle dialog, int id, bool checked);
 bool isDialogItemChecked(WindowHandle dialog, int id);
 // Pixels of one dialog unit horizontally and vertically for the template's font.
 Point dialogBaseUnits(const DialogTemplate& dialog);
+// A rectangle in dialog units in pixels: x * base.x / 4, y * base.y / 8, rounded.
+Rect dialogRectToPixels(const Rect& units, Point baseUnits);
 
 // Test seam: while set, dialogBox does not wait for the user. The answerer is
 // called once the dialog has been initialised (and centred); it may read and
