@@ -17,8 +17,9 @@
 
 namespace karven::platform {
 
-// Where the socket lives: $XDG_RUNTIME_DIR (else the system's temporary
-// directory) / "karven-<uid>.socket", unless `name` gives a path (tests).
+// Where the socket lives: $XDG_RUNTIME_DIR (else /tmp/karven-<uid>, made
+// 0700 and checked to be the user's own directory) / "karven-<uid>.socket",
+// unless `name` gives a path (tests). Empty when no safe place exists.
 std::string instanceSocketPath(std::string_view name = {});
 
 enum class InstanceRole { Primary, Secondary };
@@ -26,6 +27,10 @@ enum class InstanceRole { Primary, Secondary };
 // crashed copy is removed only after a connection to it has failed), else
 // reports that another copy runs.
 InstanceRole claimInstance(const std::string& socketPath);
+
+// Running copy: gives up the socket (and removes its file when it is still
+// the one this copy made), so that the next copy to start becomes the running one.
+void releaseInstance();
 
 // Running copy: serve queries for `frame` with this buffer.
 void serveHandoff(WindowHandle frame, char* buffer, std::size_t size, std::uint32_t queryMessage,
