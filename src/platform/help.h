@@ -22,6 +22,11 @@ struct HelpRequest {
     HelpCommand command;
 };
 const std::vector<HelpRequest>& helpRequests();
+void clearHelpRequests();
 bool helpViewerOpen();
+// What the open viewer shows: the help document's resource path
+// (":/karven/help/karven.en.html"), "about:help-on-help", or
+// "about:help-missing" when the document is not built in; empty when closed.
+std::string helpViewerPage();
 
 }  // namespace karven::platform
