@@ -28,6 +28,17 @@ inline constexpr std::uint32_t kMsgRButtonDown = 0x204;
 inline constexpr std::uint32_t kMsgMdiActivate = 0x222;  // wParam = deactivated, lParam = activated
 inline constexpr std::uint32_t kMsgDropFiles = 0x233;    // wParam = drop handle (platform/drop.h)
 
+// Scroll codes (low 16 bits of wParam of kMsgHScroll and kMsgVScroll).
+inline constexpr std::uint32_t kScrollLineUp = 0;
+inline constexpr std::uint32_t kScrollLineDown = 1;
+inline constexpr std::uint32_t kScrollPageUp = 2;
+inline constexpr std::uint32_t kScrollPageDown = 3;
+inline constexpr std::uint32_t kScrollThumbPosition = 4;  // high 16 bits: where the thumb ended
+inline constexpr std::uint32_t kScrollThumbTrack = 5;     // high 16 bits: where it is dragged
+inline constexpr std::uint32_t kScrollTop = 6;
+inline constexpr std::uint32_t kScrollBottom = 7;
+inline constexpr std::uint32_t kScrollEnd = 8;
+
 // wParam flags of mouse messages.
 inline constexpr std::uint32_t kMouseLeft = 0x01;
 inline constexpr std::uint32_t kMouseRight = 0x02;

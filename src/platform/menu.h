@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui.h"
 #include "platform/templates.h"
 #include "platform/window.h"
 
@@ -42,6 +43,12 @@ void trackPopupMenu(MenuHandle popup, Point screen, WindowHandle owner);
 // answerer gives (0 = nothing chosen).
 using PopupAnswerer = std::function<std::uint32_t(MenuHandle popup, Point screen)>;
 void setPopupAnswerer(PopupAnswerer answerer);
+
+// Test seam: chooses an item of the window's menu bar as the user would:
+// each popup on the way gets its kMsgInitMenuPopup, then the item, when it is
+// enabled by then, sends its kMsgCommand. False when there is no such item or
+// it is disabled.
+bool simulateMenuChoice(WindowHandle window, std::uint32_t id);
 
 // Accelerators: key presses anywhere in the program are looked up here before
 // they reach a window; a match sends kMsgCommand (wParam = command) to

@@ -15,6 +15,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/gui.h"
 #include "platform/window_widget.h"
 
 namespace karven::platform {
@@ -37,6 +38,10 @@ struct Window {
     bool destroying = false;
     std::map<std::uint32_t, std::unique_ptr<QTimer>> timers;
     QPointer<QWidget> widget;
+    // The host of a top-level window or the MDI subwindow; null = the widget.
+    QPointer<QWidget> outer;
+    // Whether the layer made the widget (attachWidget may replace it).
+    bool ownWidget = false;
 };
 
 struct PostedMessage {
@@ -190,12 +195,20 @@ WindowHandle createWindow(const WindowSpec& spec) {
     window->id = spec.id;
     s.windows.emplace(handle, std::move(window));
     if (spec.parent != 0) find(spec.parent)->children.push_back(handle);
+    // The widget exists before kMsgCreate: the procedure may make child
+    // windows, which need their parent's widget.
+    if (hasApplication()) {
+        makeWindowWidget(handle, spec);
+        if (Window* made = find(handle)) made->ownWidget = made->widget != nullptr;
+    }
 
     if (sendMessage(handle, kMsgCreate, 0, 0) == -1) {
         destroyWindow(handle);
         return 0;
     }
     // The procedure may have destroyed its own window while being created.
+    if (!isWindow(handle)) return 0;
+    showNewWindow(handle);
     return isWindow(handle) ? handle : 0;
 }
 
@@ -212,10 +225,7 @@ bool destroyWindow(WindowHandle handle) {
     for (WindowHandle child : std::vector<WindowHandle>(window->children)) destroyWindow(child);
 
     window->timers.clear();
-    if (window->widget) {
-        window->widget->hide();
-        window->widget->deleteLater();
-    }
+    releaseWindowWidgets(handle);
     if (Window* parent = find(window->parent)) std::erase(parent->children, handle);
     std::erase_if(s.queue, [handle](const PostedMessage& m) { return m.window == handle; });
     if (focusInside(handle)) {
@@ -262,6 +272,7 @@ bool setWindowText(WindowHandle window, std::string_view text) {
     Window* w = find(window);
     if (!w) return false;
     w->text = text;
+    windowTextChanged(window, text);
     return true;
 }
 
@@ -286,6 +297,7 @@ WindowHandle setFocus(WindowHandle window) {
         s.focusAnnounced = true;
         sendMessage(window, kMsgSetFocus, previous, 0);
     }
+    if (window != 0 && s.focus == window) focusWidgetOf(window);
     return previous;
 }
 
@@ -383,11 +395,51 @@ QWidget* widgetOf(WindowHandle window) {
     return w ? w->widget.data() : nullptr;
 }
 
+QWidget* outerWidgetOf(WindowHandle window) {
+    const Window* w = find(window);
+    if (!w) return nullptr;
+    return w->outer ? w->outer.data() : w->widget.data();
+}
+
+bool setOuterWidget(WindowHandle window, QWidget* outer) {
+    Window* w = find(window);
+    if (!w) return false;
+    w->outer = outer;
+    return true;
+}
+
+std::uint32_t windowStyleOf(WindowHandle window) {
+    const Window* w = find(window);
+    return w ? w->style : 0;
+}
+
 bool attachWidget(WindowHandle window, QWidget* widget) {
     Window* w = find(window);
-    if (!w || w->widget || widget == nullptr) return false;
+    if (!w || widget == nullptr || widget == w->widget) return false;
+    if (w->widget && !w->ownWidget) return false;
+    // The layer's own widget (and its host) give way to the new one.
+    QWidget* old = w->outer ? w->outer.data() : w->widget.data();
+    w->outer = nullptr;
+    w->ownWidget = false;
     w->widget = widget;
+    widget->setProperty("karvenWindow", QVariant::fromValue(window));
+    if (old) {
+        old->hide();
+        if (widget->parentWidget() == old || old->isAncestorOf(widget)) widget->setParent(nullptr);
+        old->deleteLater();
+    }
     return true;
+}
+
+void releaseWindowWidgets(WindowHandle window) {
+    Window* w = find(window);
+    if (!w) return;
+    notifyWindowDestroyed(window);
+    for (QWidget* widget : {w->outer.data(), w->widget.data()}) {
+        if (!widget) continue;
+        widget->hide();
+        widget->deleteLater();
+    }
 }
 
 }  // namespace karven::platform
