@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QKeySequence>
 #include <QPointer>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
@@ -94,7 +95,9 @@ void showContents(std::string_view file, int language) {
     const QString path = documentPath(file, language);
     if (QFile::exists(path)) {
         browser->setSource(QUrl(QStringLiteral("qrc") + path));
-        browser->home();
+        // The same document again keeps its place unless sent to the top.
+        browser->verticalScrollBar()->setValue(0);
+        browser->horizontalScrollBar()->setValue(0);
         helpState().page = path.toStdString();
     } else {
         browser->setHtml(QString::fromUtf8(textsFor(language).missing));

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QScrollBar>
 #include <QTextBrowser>
 
 #include <string>
@@ -81,6 +82,20 @@ TEST_F(HelpTest, TheHowToPageAndTheMissingPageSpeakTheLanguageAsked) {
     EXPECT_TRUE(openViewer()->toPlainText().contains(QString::fromUtf8("利用できません")));
     showHelp(0, "nothere.hlp", HelpCommand::Contents, 1);
     EXPECT_TRUE(openViewer()->toPlainText().contains("not available"));
+}
+
+TEST_F(HelpTest, ContentsAlwaysOpensAtTheTop) {
+    for (int language : {0, 1, 0}) {
+        showHelp(0, "karven.hlp", HelpCommand::Contents, language);
+        QTextBrowser* viewer = openViewer();
+        ASSERT_NE(viewer, nullptr);
+        QScrollBar* bar = viewer->verticalScrollBar();
+        if (bar->maximum() == 0) GTEST_SKIP() << "the help document fits the window";
+        bar->setValue(bar->maximum());
+        showHelp(0, "karven.hlp", HelpCommand::Contents, language);
+        EXPECT_EQ(bar->value(), 0) << language;
+        EXPECT_TRUE(viewer->source().toString().endsWith(language == 0 ? "ja.html" : "en.html"));
+    }
 }
 
 }  // namespace
