@@ -95,6 +95,10 @@ std::unique_ptr<Surface> windowSurface(WindowHandle window) {
     return std::make_unique<PictureSurface>(widget);
 }
 
+void setWindowBackground(WindowHandle window, Color color) {
+    if (WindowWidget* widget = pictureWidget(window)) widget->setBackground(toQColor(color));
+}
+
 Point bitmapSize(std::string_view name) {
     const QPixmap picture = loadBitmap(name);
     return {picture.width(), picture.height()};

@@ -37,6 +37,10 @@ std::unique_ptr<Surface> beginPaint(WindowHandle window);
 // Drawing outside kMsgPaint.
 std::unique_ptr<Surface> windowSurface(WindowHandle window);
 
+// The colour the window is erased with before it is painted (white unless
+// set; "static" windows are light grey).
+void setWindowBackground(WindowHandle window, Color color);
+
 // Size of a bitmap resource; 0 by 0 when there is no such bitmap.
 Point bitmapSize(std::string_view name);
 

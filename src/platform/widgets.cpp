@@ -591,8 +591,13 @@ void setCapture(WindowHandle window) {
     if (!isWindow(window)) return;
     releaseCapture();
     gui().capture = window;
+    // A pointer outside every window of ours reaches it only through a grab,
+    // which platforms without a screen do not have.
+    const QString platform = QGuiApplication::platformName();
+    const bool canGrab =
+        platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
     QWidget* widget = widgetOf(window);
-    if (widget && widget->isVisible()) widget->grabMouse();
+    if (canGrab && widget && widget->isVisible()) widget->grabMouse();
 }
 
 void releaseCapture() {
