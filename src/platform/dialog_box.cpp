@@ -320,7 +320,11 @@ WindowHandle buildDialog(const DialogTemplate& dialog, WindowHandle owner, Dialo
     // Keys reach the client widget, closing reaches the top-level one.
     frame->installEventFilter(new DialogKeys(handle, frame));
     if (top != frame) top->installEventFilter(new DialogKeys(handle, top));
-    if (modal) top->setWindowModality(Qt::ApplicationModal);
+    if (modal) {
+        // Modality takes effect when the window is shown, so it is shown later.
+        top->hide();
+        top->setWindowModality(Qt::ApplicationModal);
+    }
 
     WindowHandle firstControl = 0;
     for (const DialogControlTemplate& c : dialog.controls) {

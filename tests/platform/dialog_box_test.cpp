@@ -123,8 +123,10 @@ TEST_F(DialogBoxTest, ControlsSitWhereTheTemplateSaysBeforeInitialisation) {
         EXPECT_EQ(resource.name, "TESTBOX");
         QWidget* frame = widgetOf(dialog);
         ASSERT_NE(frame, nullptr);
-        EXPECT_EQ(frame->windowTitle().toStdString(), "Test box");
-        EXPECT_EQ(frame->windowModality(), Qt::ApplicationModal);
+        // The title and the modality belong to the top-level window, which
+        // may be a host around the dialog's client widget.
+        EXPECT_EQ(frame->window()->windowTitle().toStdString(), "Test box");
+        EXPECT_EQ(frame->window()->windowModality(), Qt::ApplicationModal);
         const Rect size = dialogRectToPixels({0, 0, 220, 70}, base);
         EXPECT_EQ(frame->width(), size.width());
         EXPECT_EQ(frame->height(), size.height());
@@ -235,8 +237,8 @@ TEST_F(DialogBoxTest, AModelessDialogStaysUntilDestroyedAndPaintsThroughItsProce
     ASSERT_NE(dialog, 0u);
     QWidget* frame = widgetOf(dialog);
     ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(frame->isVisible());
-    EXPECT_EQ(frame->windowModality(), Qt::NonModal);
+    EXPECT_TRUE(frame->window()->isVisible());
+    EXPECT_EQ(frame->window()->windowModality(), Qt::NonModal);
     EXPECT_EQ(state.messages.front().message, kMsgInitDialog);
 
     pressDialogButton(dialog, kIdOk);
