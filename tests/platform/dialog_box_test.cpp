@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/dialog_box.h"
+#include "platform/paint.h"
 #include "platform/window_widget.h"
 
 namespace karven::platform {
@@ -286,6 +288,49 @@ TEST_F(DialogBoxTest, FontChoiceComesFromTheAnswererOrNothingChanges) {
 
     setFontAnswerer([](FontChoice&) { return false; });
     EXPECT_FALSE(chooseFont(0, font));
+}
+
+// As the About box does: moved when initialised, and a bitmap drawn at the
+// picture control's place whenever the dialog is painted.
+bool pictureProc(WindowHandle dialog, std::uint32_t message, std::uint32_t, std::uint32_t) {
+    if (message == kMsgInitDialog) {
+        const Rect outer = windowRect(dialog);
+        moveWindow(dialog, 40, 30, outer.width(), outer.height(), false);
+        return true;
+    }
+    if (message == kMsgPaint) {
+        auto surface = beginPaint(dialog);
+        const Rect at = windowRectInParent(dialogItem(dialog, kIdPicture));
+        surface->drawBitmap("ABOUTBMP", at.left, at.top);
+        return true;
+    }
+    if (message == kMsgCommand) endDialog(dialog, 0);
+    return message == kMsgCommand;
+}
+
+TEST_F(DialogBoxTest, TheProcedureMovesTheDialogAndDrawsAtThePictureControl) {
+    const QImage bitmap(QStringLiteral(":/karven/bitmaps/ABOUTBMP.xpm"));
+    if (bitmap.isNull()) GTEST_SKIP() << "the bitmaps are not built in";
+    setDialogAnswerer([&](WindowHandle dialog, const DialogTemplate&) {
+        EXPECT_EQ(windowRect(dialog).left, 40);
+        EXPECT_EQ(windowRect(dialog).top, 30);
+        const Rect at = windowRectInParent(dialogItem(dialog, kIdPicture));
+        const Rect want = dialogRectToPixels({25, 40, 25, 40}, dialogBaseUnits(kDialog));
+        EXPECT_EQ(at.left, want.left);
+        EXPECT_EQ(at.top, want.top);
+        invalidate(dialog);
+        updateWindow(dialog);
+        for (const QPoint p : {QPoint(0, 0), QPoint(bitmap.width() / 2, bitmap.height() / 2),
+                               QPoint(bitmap.width() - 1, bitmap.height() - 1)}) {
+            const QRgb expected = bitmap.pixel(p);
+            const Color got = windowPixel(dialog, at.left + p.x(), at.top + p.y());
+            EXPECT_EQ(got, (Color{static_cast<std::uint8_t>(qRed(expected)),
+                                  static_cast<std::uint8_t>(qGreen(expected)),
+                                  static_cast<std::uint8_t>(qBlue(expected))}))
+                << p.x() << "," << p.y();
+        }
+    });
+    EXPECT_EQ(dialogBox(kDialog, 0, pictureProc), 0);  // ended by the Cancel command
 }
 
 }  // namespace
