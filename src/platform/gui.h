@@ -126,5 +126,8 @@ void simulateKey(WindowHandle window, std::uint16_t virtualKey, bool shift = fal
 void simulateChar(WindowHandle window, std::string_view utf8);
 void simulateMouse(WindowHandle window, std::uint32_t message, int x, int y,
                    std::uint32_t flags = 0);
+// The window system's close button of a top-level window or MDI child: the
+// window gets kMsgClose and its procedure decides.
+void simulateClose(WindowHandle window);
 
 }  // namespace karven::platform

@@ -686,4 +686,8 @@ void simulateMouse(WindowHandle window, std::uint32_t message, int x, int y, std
     QCoreApplication::sendEvent(widget, &event);
 }
 
+void simulateClose(WindowHandle window) {
+    if (QWidget* outer = outerWidgetOf(window)) outer->close();
+}
+
 }  // namespace karven::platform

@@ -418,8 +418,11 @@ bool attachWidget(WindowHandle window, QWidget* widget) {
     if (!w || widget == nullptr || widget == w->widget) return false;
     if (w->widget && !w->ownWidget) return false;
     // The layer's own widget (and its host) give way to the new one.
-    QWidget* old = w->outer ? w->outer.data() : w->widget.data();
-    w->outer = nullptr;
+    QWidget* old = nullptr;
+    if (w->widget) {
+        old = w->outer ? w->outer.data() : w->widget.data();
+        w->outer = nullptr;
+    }
     w->ownWidget = false;
     w->widget = widget;
     widget->setProperty("karvenWindow", QVariant::fromValue(window));
