@@ -128,8 +128,13 @@ int runEditor(int argc, char** argv) {
     EditorStart start;
     start.infoFilePath = infoFilePathFromEnvironment();
     if (argc >= 2) start.fileName = absoluteName(argv[1], workingDirectory());
-    if (startEditor(start) == 0) return 0;
-    return platform::runEventLoop();
+    if (startEditor(start) == 0) {
+        platform::releaseInstance();
+        return 0;
+    }
+    const int exitCode = platform::runEventLoop();
+    platform::releaseInstance();  // the next start then finds no socket to clean up
+    return exitCode;
 }
 
 }  // namespace karven
