@@ -1,4 +1,5 @@
 #include "platform/dialog_box.h"
+#include "platform/session.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -54,13 +55,6 @@ std::shared_ptr<DialogRecord> recordOf(WindowHandle dialog) {
     auto& dialogs = dialogState().dialogs;
     auto it = dialogs.find(dialog);
     return it == dialogs.end() ? nullptr : it->second;
-}
-
-// True when no user could answer a dialog: a modal one would wait forever.
-bool headless() {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return true;
-    const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
 QString toQString(std::string_view text) {
@@ -382,7 +376,8 @@ int dialogBox(const DialogTemplate& dialog, WindowHandle owner, DialogProc proc)
     const std::shared_ptr<DialogRecord> record = recordOf(handle);
     if (!record) return -1;
     const DialogAnswerer answerer = dialogState().answerer;
-    if (answerer || headless()) {
+    trace("dialog", dialog.name);
+    if (answerer || isHeadless()) {
         if (!record->ended && answerer) answerer(handle, dialog);
         // A dialog nobody answered is cancelled as if Esc had been pressed.
         if (!record->ended && isWindow(handle)) sendCommand(handle, kIdCancel, 0);
@@ -394,6 +389,7 @@ int dialogBox(const DialogTemplate& dialog, WindowHandle owner, DialogProc proc)
         if (!record->ended) loop.exec();
         record->loop = nullptr;
     }
+    trace("dialog-end", dialog.name);
     destroyWindow(handle);
     return record->result;
 }
@@ -472,7 +468,7 @@ void pressDialogButton(WindowHandle dialog, int id) {
 
 bool chooseFont(WindowHandle owner, FontChoice& font) {
     if (const FontAnswerer answerer = dialogState().fontAnswerer) return answerer(font);
-    if (headless()) return false;
+    if (isHeadless()) return false;
     QFont initial(toQString(font.faceName));
     if (font.height > 0) initial.setPixelSize(font.height);
     initial.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight, 1, 1000)));

@@ -1,4 +1,5 @@
 #include "platform/dialogs.h"
+#include "platform/session.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,13 +28,6 @@ struct DialogState {
 DialogState& dialogState() {
     static DialogState s;
     return s;
-}
-
-// True when no user could answer a dialog: a modal one would wait forever.
-bool headless() {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return true;
-    const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
 QWidget* ownerWidget(WindowHandle owner) {
@@ -137,11 +131,12 @@ std::optional<FileDialogResult> showFileDialog(const FileDialogRequest& request,
 }
 
 std::optional<FileDialogResult> fileDialog(const FileDialogRequest& request, bool save) {
+    trace(save ? "save-dialog" : "open-dialog", request.title);
     DialogState& s = dialogState();
     s.fileDialogs.push_back({request, save});
     // Called through a copy: an answerer may replace itself while it answers.
     if (FileDialogAnswerer answerer = s.fileAnswerer) return answerer(request, save);
-    if (headless()) return std::nullopt;
+    if (isHeadless()) return std::nullopt;
     return showFileDialog(request, save);
 }
 
@@ -162,8 +157,9 @@ BoxAnswer safeAnswer(BoxButtons buttons) {
 BoxAnswer messageBox(const BoxRequest& request) {
     DialogState& s = dialogState();
     s.boxes.push_back(request);
+    trace("box", request.text);
     if (BoxAnswerer answerer = s.boxAnswerer) return answerer(request);
-    if (headless()) return safeAnswer(request.buttons);
+    if (isHeadless()) return safeAnswer(request.buttons);
     return showBox(request);
 }
 

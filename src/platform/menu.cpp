@@ -1,6 +1,7 @@
 // Menus built from templates, the frame's menu bar, popup tracking and the
 // accelerator table.
 #include "platform/menu.h"
+#include "platform/session.h"
 
 #include <QAction>
 #include <QApplication>
@@ -168,11 +169,6 @@ QAction* findItem(MenuHandle menu, std::uint32_t id) {
     return record ? findItem(record->menu.data(), id) : nullptr;
 }
 
-bool headless() {
-    const QString name = QGuiApplication::platformName();
-    return name == QLatin1String("offscreen") || name == QLatin1String("minimal");
-}
-
 class AcceleratorFilter : public QObject {
   public:
     using QObject::QObject;
@@ -319,7 +315,7 @@ void trackPopupMenu(MenuHandle popup, Point screen, WindowHandle owner) {
     s.trackingOwner = owner;
     ++s.trackingDepth;
     std::uint32_t chosen = 0;
-    if (s.answerer || headless()) {
+    if (s.answerer || isHeadless()) {
         // Nothing is shown, yet the owner prepares the popup as for a real one.
         sendMessage(owner, kMsgInitMenuPopup, popup, 0);
         if (s.answerer) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/gui.h"
+#include "platform/session.h"
 #include "platform/templates.h"
 #include "platform/window_widget.h"
 
@@ -593,9 +594,7 @@ void setCapture(WindowHandle window) {
     gui().capture = window;
     // A pointer outside every window of ours reaches it only through a grab,
     // which platforms without a screen do not have.
-    const QString platform = QGuiApplication::platformName();
-    const bool canGrab =
-        platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+    const bool canGrab = !isHeadless();
     QWidget* widget = widgetOf(window);
     if (canGrab && widget && widget->isVisible()) widget->grabMouse();
 }

@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "platform/gui.h"
+#include "platform/session.h"
 #include "platform/window_widget.h"
 
 namespace karven::platform {
@@ -273,6 +274,7 @@ bool setWindowText(WindowHandle window, std::string_view text) {
     if (!w) return false;
     w->text = text;
     windowTextChanged(window, text);
+    trace("title", text);
     return true;
 }
 

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# End-to-end flows that only a real display shows: the real karven binary on
+# Xvfb, driven with xdotool. The program writes what it shows (window titles,
+# message boxes, dialogs) to $KARVEN_TRACE, which the checks read.
+#
+#   e2e.sh KARVEN_BINARY FLOW
+set -uo pipefail
+karven=$1
+flow=$2
+
+work=$(mktemp -d /tmp/karven-e2e.XXXXXX)
+export KARVEN_INI=$work/karven.ini
+export XDG_RUNTIME_DIR=$work/run
+export KARVEN_TRACE=$work/trace.log
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+: >"$KARVEN_TRACE"
+# A settings file that is not a first start, so no About box interferes.
+printf '[PARAMETER]\r\nINIT=1\r\nLANGUAGE=ENGLISH\r\n' >"$KARVEN_INI"
+
+pids=()
+cleanup() {
+    # The programs first, the display last.
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL ($flow): $*" >&2
+    echo "--- trace:" >&2
+    cat "$KARVEN_TRACE" >&2
+    exit 1
+}
+
+# A display of our own.
+for n in $(seq 90 130); do
+    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
+    Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    pids+=($!)
+    export DISPLAY=:$n
+    for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+    break
+done
+[ -n "${DISPLAY:-}" ] || fail "no free display"
+unset QT_QPA_PLATFORM
+
+# wait_trace PATTERN [SECONDS]: waits for a line of the trace matching PATTERN.
+wait_trace() {
+    local pattern=$1 limit=${2:-10}
+    for _ in $(seq $((limit * 10))); do
+        grep -qE -- "$pattern" "$KARVEN_TRACE" && return 0
+        sleep 0.1
+    done
+    fail "never saw /$pattern/"
+}
+# wait_window NAME: the X window id of a top-level window whose title matches.
+wait_window() {
+    local id
+    id=$(timeout 10 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1)
+    [ -n "$id" ] || fail "no window named /$1/"
+    echo "$id"
+}
+keys() {
+    local win=$1
+    shift
+    xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win"
+    xdotool key --delay 80 "$@"
+}
+
+printf 'hello, karven\n' >"$work/first.bin"
+printf '\x00\x01\x02\x03' >"$work/second.bin"
+
+case "$flow" in
+start-with-file)
+    "$karven" "$work/first.bin" &
+    pids+=($!)
+    wait_trace '^title .*first\.bin\(RO\)$'
+    wait_window 'Orlune Binery Editer' >/dev/null
+    ;;
+handoff)
+    "$karven" "$work/first.bin" &
+    pids+=($!)
+    wait_trace '^title .*first\.bin\(RO\)$'
+    # The second start hands its file over and ends.
+    timeout 20 "$karven" "$work/second.bin" || fail "second start did not end cleanly"
+    wait_trace '^title .*second\.bin\(RO\)$'
+    ;;
+open-dialog)
+    "$karven" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer')
+    keys "$frame" ctrl+F12
+    dialog=$(wait_window 'Select files')
+    xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+    xdotool type --delay 20 "$work/second.bin"
+    xdotool key Return
+    wait_trace '^title .*second\.bin(\(RO\))?$'
+    ;;
+language-about)
+    "$karven" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer')
+    # Option > Japanese, then Help > About: the box comes in Japanese while
+    # the menu bar keeps its English captions.
+    keys "$frame" alt+o j
+    keys "$frame" alt+h a
+    about=$(wait_window 'バイナリエディタについて')
+    keys "$about" Return
+    wait_trace '^dialog-end KARVENABOUTBOX'
+    ;;
+*)
+    fail "unknown flow"
+    ;;
+esac
+echo "ok: $flow"
