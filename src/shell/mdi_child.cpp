@@ -121,6 +121,7 @@ WindowHandle openDocumentWindow(std::uint32_t command) {
                 platform::BeepKind::Error});
         return 0;
     }
+    platform::setWindowIcon(window, "CHILDICON");  // the document windows' class icon
     platform::postMessage(window, MSG_FIT_WINDOW, 0, 0);
     platform::showWindow(window, platform::Show::Normal);
     platform::updateWindow(window);
