@@ -111,6 +111,19 @@ WindowHandle captureWindow();
 
 void setWaitCursor(bool waiting);
 
+// Scroll bars (class "scrollbar"; kStyleVScroll makes a vertical one). They
+// never move on their own: a click or drag sends kMsgVScroll / kMsgHScroll
+// with the request (kScroll* in the low 16 bits, the thumb position in the
+// high 16 bits for kScrollThumbTrack / kScrollThumbPosition, lParam = the bar)
+// to the bar's parent, and the parent sets the position.
+void setScrollRange(WindowHandle bar, int minimum, int maximum, bool redraw);
+void setScrollPosition(WindowHandle bar, int position, bool redraw);
+int scrollPosition(WindowHandle bar);
+Point scrollRange(WindowHandle bar);  // x = minimum, y = maximum
+// Test seam: the bar sends `request` (and `position` for thumb requests) as a
+// user's click or drag would.
+void simulateScroll(WindowHandle bar, std::uint32_t request, int position = 0);
+
 // The frame's icon (a resource name such as "FRAMEICON").
 bool setWindowIcon(WindowHandle window, std::string_view iconName);
 std::string windowIconName(WindowHandle window);

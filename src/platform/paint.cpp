@@ -61,6 +61,10 @@ class PictureSurface : public Surface {
         painter_.drawPixmap(x, y, picture);
         return true;
     }
+    // Filled in with the dump's drawing (fonts and cell text come next).
+    void drawCells(int, int, std::string_view, FontHandle, Color, std::optional<Color>) override {}
+    void invertRect(const Rect&) override {}
+    Rect scrollArea(const Rect& area, int, int) override { return area; }
 
   private:
     QPointer<WindowWidget> widget_;
@@ -73,6 +77,9 @@ class NullSurface : public Surface {
     void fillRect(const Rect&, Color) override {}
     void drawLine(int, int, int, int, Color) override {}
     bool drawBitmap(std::string_view, int, int) override { return false; }
+    void drawCells(int, int, std::string_view, FontHandle, Color, std::optional<Color>) override {}
+    void invertRect(const Rect&) override {}
+    Rect scrollArea(const Rect& area, int, int) override { return area; }
 };
 
 WindowWidget* pictureWidget(WindowHandle window) {
@@ -115,6 +122,25 @@ Color windowPixel(WindowHandle window, int x, int y) {
     const QRgb pixel = image.pixel(x, y);
     return {static_cast<std::uint8_t>(qRed(pixel)), static_cast<std::uint8_t>(qGreen(pixel)),
             static_cast<std::uint8_t>(qBlue(pixel))};
+}
+
+}  // namespace karven::platform
+
+namespace karven::platform {
+
+FontHandle createFont(const FontRequest&) {
+    return 0;
+}
+void destroyFont(FontHandle) {}
+FontMetrics fontMetrics(FontHandle) {
+    return {};
+}
+DrawCounters& drawCounters() {
+    static DrawCounters counters;
+    return counters;
+}
+void resetDrawCounters() {
+    drawCounters() = DrawCounters{};
 }
 
 }  // namespace karven::platform

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/gui.h"
@@ -20,6 +22,26 @@ inline constexpr Color kWhite{255, 255, 255};
 inline constexpr Color kGrey{128, 128, 128};
 inline constexpr Color kLightGrey{192, 192, 192};
 
+// Fonts for the dump: always fixed pitch. A face the system lacks (such as
+// "Terminal") falls back to an installed monospace font that has Japanese
+// glyphs. Handles are 0 for "no font".
+using FontHandle = std::uint32_t;
+struct FontRequest {
+    std::string faceName;
+    int height = 0;  // pixels; 0 = the family's usual size
+    int width = 0;   // average character width in pixels; 0 = from the height
+    int weight = 400;
+    bool italic = false;
+};
+FontHandle createFont(const FontRequest& request);
+void destroyFont(FontHandle font);
+struct FontMetrics {
+    int averageWidth = 0;  // cw: the width of one cell of the dump
+    int height = 0;        // h: the height of one row (no external leading)
+    int maxWidth = 0;
+};
+FontMetrics fontMetrics(FontHandle font);
+
 class Surface {
   public:
     virtual ~Surface() = default;
@@ -29,7 +51,29 @@ class Surface {
     virtual void drawLine(int x1, int y1, int x2, int y2, Color color) = 0;
     // Draws a bitmap resource ("OPENBMP") with its top-left corner at (x, y).
     virtual bool drawBitmap(std::string_view name, int x, int y) = 0;
+
+    // Text on the cell grid of `font`: byte i of `cells` occupies the cell
+    // from x + i * cw. Bytes are code page 932: a lead byte and the byte after
+    // it are one double-width character over exactly two cells; 0xA1..0xDF
+    // are half-width katakana; a byte with no character leaves its cell empty.
+    // With a background the cells are filled with it first (opaque);
+    // without, only the glyphs are drawn (transparent). (x, y) is the top-left
+    // corner of the first cell.
+    virtual void drawCells(int x, int y, std::string_view cells, FontHandle font, Color text,
+                           std::optional<Color> background) = 0;
+    // Exclusive-or of the rectangle's pixels with white (inverts them).
+    virtual void invertRect(const Rect& rect) = 0;
+    // Moves the picture inside `area` by dx, dy and returns the part of `area`
+    // that was uncovered (to be repainted by the caller).
+    virtual Rect scrollArea(const Rect& area, int dx, int dy) = 0;
 };
+
+// Test seam: how many drawing calls of each kind surfaces have made.
+struct DrawCounters {
+    int fills = 0, lines = 0, bitmaps = 0, texts = 0, inverts = 0, scrolls = 0;
+};
+DrawCounters& drawCounters();
+void resetDrawCounters();
 
 // For kMsgPaint: the surface of the part to repaint; the window counts as
 // painted when it is released.
