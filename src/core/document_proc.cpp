@@ -6,6 +6,14 @@
 #include "core/messages.h"
 #include "core/save.h"
 #include "partedit/header_view.h"
+#include "platform/gui.h"
+#include "view/caret.h"
+#include "view/keyboard.h"
+#include "view/layout.h"
+#include "view/painting.h"
+#include "view/scroll.h"
+#include "view/status_bar.h"
+#include "view/view_context.h"
 
 namespace karven {
 namespace {
@@ -30,6 +38,23 @@ constexpr Route kDocumentRoutes[] = {
     {platform::kMsgKillFocus, handleKillFocus},
     {MSG_SAVE, handleSave},
     {MSG_SAVE_AS, handleSaveAs},
+    {platform::kMsgPaint, handlePaint},
+    {MSG_FIT_WINDOW, handleFitWindow},
+    {MSG_FIT_ALL_WINDOWS, handleFitAllWindows},
+    {MSG_SET_BYTES_PER_LINE, handleSetBytesPerLine},
+    {MSG_REPAINT_ALL, handleRepaintAll},
+    {MSG_REPAINT_ROW, handleRepaintRow},
+    {MSG_REPAINT_FROM_ROW, handleRepaintFromRow},
+    {MSG_REPAINT_TO_ROW, handleRepaintToRow},
+    {MSG_CARET_BLINK, handleCaretBlink},
+    {platform::kMsgMouseMove, handleMouseMove},
+    {platform::kMsgLButtonDown, handleLButtonDown},
+    {platform::kMsgLButtonUp, handleLButtonUp},
+    {platform::kMsgMdiActivate, handleMdiActivate},
+    {platform::kMsgVScroll, handleVScroll},
+    {platform::kMsgHScroll, handleHScroll},
+    {platform::kMsgKeyDown, handleKeyDown},
+    {MSG_SHOW_STATUS, handleShowStatus},
 };
 
 template <std::size_t N>
@@ -56,7 +81,10 @@ MessageResult DocumentViewProc(WindowHandle window, std::uint32_t message, std::
     if (!record) return kRefused;
 
     const Route* route = findRoute(kDocumentRoutes, message);
-    return route ? route->handler(*record, wParam, lParam) : kHandled;
+    if (!route) return kHandled;
+    // Fonts, metrics and pane surfaces for the handler, released after it.
+    ViewScope drawing(*record);
+    return route->handler(*record, wParam, lParam);
 }
 
 }  // namespace karven

@@ -25,13 +25,13 @@ struct ViewContext {
 // Makes the set-up for the record's window; released when the returned
 // object goes. While it lives, currentView() gives it.
 class ViewScope {
-public:
+  public:
     explicit ViewScope(const DocumentRecord& record);
     ~ViewScope();
     ViewScope(const ViewScope&) = delete;
     ViewScope& operator=(const ViewScope&) = delete;
 
-private:
+  private:
     ViewContext context_;
     ViewContext* previous_;
 };

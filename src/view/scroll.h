@@ -1,0 +1,16 @@
+// Vertical and horizontal scrolling.
+#pragma once
+
+#include <cstdint>
+
+#include "core/document.h"
+#include "platform/window.h"
+
+namespace karven {
+
+platform::MessageResult handleVScroll(DocumentRecord& record, std::uint32_t wParam,
+                                      std::uint32_t lParam);
+platform::MessageResult handleHScroll(DocumentRecord& record, std::uint32_t wParam,
+                                      std::uint32_t lParam);
+
+}  // namespace karven
