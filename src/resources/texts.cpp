@@ -35,6 +35,11 @@ constexpr std::array kTexts{
     Wording{TextId::ReturnButton, "戻る", "Return"},
     Wording{TextId::NotLocalFile, "ローカルのファイルではないので開けません: %s",
             "Not a local file, can't open: %s"},
+    Wording{TextId::LengthStatus, "ファイル長: %ld バイト", "Length:%d bytes"},
+    Wording{TextId::ModifiedStatus, "変更済", "modify"},
+    Wording{TextId::DisabledStatus, "変更禁止", "Disable"},
+    Wording{TextId::InsertStatus, "挿入", "INS"},
+    Wording{TextId::OverwriteStatus, "上書", "OVR"},
 };
 static_assert(kTexts.size() == static_cast<std::size_t>(TextId::Count));
 

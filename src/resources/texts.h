@@ -26,6 +26,11 @@ enum class TextId {
     SavePartButton,
     ReturnButton,
     NotLocalFile,  // "%s" = the dropped item's address
+    LengthStatus,  // "%d" / "%ld" = the document's length in bytes
+    ModifiedStatus,
+    DisabledStatus,
+    InsertStatus,
+    OverwriteStatus,
     Count
 };
 
