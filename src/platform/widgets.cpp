@@ -6,10 +6,10 @@
 #include <QMdiArea>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -69,9 +69,13 @@ bool sameName(std::string_view a, std::string_view b) {
     });
 }
 
+// A "static" window shows the picture its parent draws into it and takes no
+// mouse input: the pointer over it belongs to the parent.
 QWidget* makeStatic(WindowHandle window, const WindowSpec&, QWidget* parent) {
     auto* widget = new WindowWidget(window, parent);
     widget->setBackground(QColor(192, 192, 192));
+    widget->setKeepsPicture(true);
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     return widget;
 }
 
@@ -81,44 +85,6 @@ QWidget* makeButton(WindowHandle window, const WindowSpec& spec, QWidget* parent
     QObject::connect(button, &QPushButton::clicked,
                      [window, id] { sendMessage(parentOf(window), kMsgCommand, id, window); });
     return button;
-}
-
-std::uint32_t scrollCode(int action) {
-    switch (action) {
-        case QAbstractSlider::SliderSingleStepSub:
-            return kScrollLineUp;
-        case QAbstractSlider::SliderSingleStepAdd:
-            return kScrollLineDown;
-        case QAbstractSlider::SliderPageStepSub:
-            return kScrollPageUp;
-        case QAbstractSlider::SliderPageStepAdd:
-            return kScrollPageDown;
-        case QAbstractSlider::SliderToMinimum:
-            return kScrollTop;
-        case QAbstractSlider::SliderToMaximum:
-            return kScrollBottom;
-        case QAbstractSlider::SliderMove:
-            return kScrollThumbTrack;
-        default:
-            return kScrollEnd;
-    }
-}
-
-QWidget* makeScrollBar(WindowHandle window, const WindowSpec& spec, QWidget* parent) {
-    const bool vertical = (spec.style & kStyleVScroll) != 0;
-    auto* bar = new QScrollBar(vertical ? Qt::Vertical : Qt::Horizontal, parent);
-    const std::uint32_t message = vertical ? kMsgVScroll : kMsgHScroll;
-    auto send = [window, message, bar](std::uint32_t code) {
-        const auto position = static_cast<std::uint32_t>(bar->sliderPosition()) & 0xFFFF;
-        sendMessage(parentOf(window), message, code | position << 16, window);
-    };
-    QObject::connect(bar, &QAbstractSlider::actionTriggered,
-                     [send](int action) { send(scrollCode(action)); });
-    QObject::connect(bar, &QAbstractSlider::sliderReleased, [send] {
-        send(kScrollThumbPosition);
-        send(kScrollEnd);
-    });
-    return bar;
 }
 
 QWidget* makeMdiArea(WindowHandle, const WindowSpec&, QWidget* parent) {
@@ -131,7 +97,7 @@ std::vector<FactoryEntry>& factories() {
     static auto* table = new std::vector<FactoryEntry>{
         {"static", makeStatic},
         {"button", makeButton},
-        {"scrollbar", makeScrollBar},
+        {"scrollbar", makeScrollBarWidget},
         {"mdiclient", makeMdiArea},
     };
     return *table;
@@ -185,9 +151,14 @@ QPoint mapBetween(QWidget* from, QWidget* to, QPoint point) {
 // Mouse input of `source` goes to the capturing window when there is one.
 void deliverMouse(WindowHandle source, std::uint32_t message, QMouseEvent* event) {
     const InputModifiers input(event->modifiers());
+    QWidget* from = widgetOf(source);
+    // A window that takes no mouse input passes it to its parent.
+    for (QWidget* w = from;
+         w && w->testAttribute(Qt::WA_TransparentForMouseEvents) && parentOf(source) != 0;
+         w = widgetOf(source))
+        source = parentOf(source);
     WindowHandle target = captureWindow();
     if (target == 0) target = source;
-    QWidget* from = widgetOf(source);
     QWidget* to = widgetOf(target);
     if (!from || !to) return;
     const QPoint point = mapBetween(from, to, event->position().toPoint());
@@ -243,6 +214,15 @@ void WindowWidget::fitPicture() {
     picture_ = std::move(fresh);
 }
 
+void WindowWidget::setKeepsPicture(bool keeps) {
+    keepsPicture_ = keeps;
+    if (keeps) needsPaint_ = needsErase_ = false;
+}
+
+void WindowWidget::pictureDrawn() {
+    if (keepsPicture_) needsErase_ = false;
+}
+
 void WindowWidget::invalidate() {
     needsPaint_ = true;
     needsErase_ = true;
@@ -266,16 +246,21 @@ void WindowWidget::paintIfNeeded() {
     if (needsErase_ && !needsPaint_) beginPainting();
 }
 
-void WindowWidget::paintEvent(QPaintEvent*) {
+void WindowWidget::paintEvent(QPaintEvent* event) {
     paintIfNeeded();
     QPainter painter(this);
     fitPicture();
-    painter.drawImage(0, 0, picture_);
+    const QRect area = event->rect();
+    painter.drawImage(area, picture_, area);
 }
 
 void WindowWidget::resizeEvent(QResizeEvent*) {
     fitPicture();
-    invalidate();
+    if (keepsPicture_) {
+        update();
+    } else {
+        invalidate();
+    }
     sendMessage(window_, kMsgWindowPosChanged, 0, 0);
     sendMessage(window_, kMsgSize, 0,
                 (static_cast<std::uint32_t>(width()) & 0xFFFF) |

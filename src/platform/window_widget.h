@@ -40,8 +40,16 @@ class WindowWidget : public QWidget {
     void paintIfNeeded();
     // Called by beginPaint: erases when the invalidation asked for it.
     void beginPainting();
-    // Gives the picture the widget's size, keeping what it shows.
+    // Gives the picture the widget's size, keeping what it shows; new parts
+    // get the background.
     void fitPicture();
+    // A window that keeps its picture (the panes of a document, which their
+    // parent draws into at any time) is erased only by an explicit
+    // invalidation, never by a resize, and not at all once it has been drawn
+    // into after the invalidation.
+    void setKeepsPicture(bool keeps);
+    // Called by windowSurface: the picture now holds what its drawer wants shown.
+    void pictureDrawn();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,6 +71,7 @@ class WindowWidget : public QWidget {
     QColor background_{Qt::white};
     bool needsPaint_ = true;
     bool needsErase_ = true;
+    bool keepsPicture_ = false;
 };
 
 // The window's widget (where it draws and gets input), or nullptr.
@@ -129,6 +138,8 @@ QMenu* qtMenuOf(std::uint32_t menu);
 // a subwindow of the client's area; and the caption of a child changed.
 QWidget* makeMdiChildWidget(WindowHandle window, const WindowSpec& spec, QWidget* area);
 void mdiChildTitleChanged(WindowHandle window);
+// Scroll bars (scrollbar.cpp): the widget of a "scrollbar" window.
+QWidget* makeScrollBarWidget(WindowHandle window, const WindowSpec& spec, QWidget* parent);
 // Drops (drop.cpp): sends kMsgDropFiles for the addresses in the data.
 void deliverDrop(WindowHandle window, const QMimeData* data);
 
