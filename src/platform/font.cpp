@@ -169,9 +169,14 @@ CellGlyph resolveGlyph(const FontEntry& entry, char16_t c, int cells) {
             glyph.offset = float((width - advance) / 2);
         }
         const QRectF ink = raw.boundingRect(indexes[0]);
+        // A blank (a space) draws nothing; the overlays are mostly blanks.
+        if (ink.isEmpty()) {
+            glyph.visible = false;
+            return glyph;
+        }
         const double left = glyph.offset + ink.left() * glyph.scale;
         const double right = glyph.offset + ink.right() * glyph.scale;
-        const bool inside = ink.isEmpty() || (left >= 0 && right <= width);
+        const bool inside = left >= 0 && right <= width;
         glyph.onGrid = glyph.scale == 1 && glyph.offset == 0 && inside;
         return glyph;
     }

@@ -38,41 +38,43 @@ QRect toQRect(const Rect& rect) {
 // when the surface goes.
 class PictureSurface : public Surface {
   public:
-    explicit PictureSurface(WindowWidget* widget) : widget_(widget), painter_(&widget->picture()) {}
+    explicit PictureSurface(WindowWidget* widget)
+        : widget_(widget), painter_(&widget->beginDrawing()) {}
     ~PictureSurface() override {
-        painter_.end();
-        if (widget_ && !dirty_.isEmpty()) widget_->update(dirty_);
+        if (!widget_) return;  // the painter went with the widget
+        widget_->endDrawing();
+        if (!dirty_.isEmpty()) widget_->update(dirty_);
     }
 
     void fillRect(const Rect& rect, Color color) override {
         ++drawCounters().fills;
-        if (rect.width() <= 0 || rect.height() <= 0) return;
-        painter_.fillRect(toQRect(rect), toQColor(color));
+        if (!widget_ || rect.width() <= 0 || rect.height() <= 0) return;
+        painter_->fillRect(toQRect(rect), toQColor(color));
         touched(toQRect(rect));
     }
 
     void drawLine(int x1, int y1, int x2, int y2, Color color) override {
         ++drawCounters().lines;
-        if (x1 == x2 && y1 == y2) return;
+        if (!widget_ || (x1 == x2 && y1 == y2)) return;
         // The end point is left out; Qt's one-pixel lines include it.
-        painter_.setPen(QPen(toQColor(color), 0));
+        painter_->setPen(QPen(toQColor(color), 0));
         const int dx = x2 - x1, dy = y2 - y1;
         const int steps = std::max(std::abs(dx), std::abs(dy));
         touched(QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized());
         if (dx == 0 || dy == 0) {
             const int ex = x2 - (dx > 0) + (dx < 0), ey = y2 - (dy > 0) + (dy < 0);
-            painter_.drawLine(x1, y1, ex, ey);
+            painter_->drawLine(x1, y1, ex, ey);
             return;
         }
         for (int i = 0; i < steps; ++i)
-            painter_.drawPoint(x1 + dx * i / steps, y1 + dy * i / steps);
+            painter_->drawPoint(x1 + dx * i / steps, y1 + dy * i / steps);
     }
 
     bool drawBitmap(std::string_view name, int x, int y) override {
         ++drawCounters().bitmaps;
         const QPixmap picture = loadBitmap(name);
-        if (picture.isNull()) return false;
-        painter_.drawPixmap(x, y, picture);
+        if (!widget_ || picture.isNull()) return false;
+        painter_->drawPixmap(x, y, picture);
         touched(QRect(QPoint(x, y), picture.size()));
         return true;
     }
@@ -80,18 +82,19 @@ class PictureSurface : public Surface {
     void drawCells(int x, int y, std::string_view cells, FontHandle font, Color text,
                    std::optional<Color> background) override {
         ++drawCounters().texts;
+        if (!widget_) return;
         std::optional<QColor> fill;
         if (background) fill = toQColor(*background);
-        touched(drawCellText(painter_, x, y, cells, font, toQColor(text), fill));
+        touched(drawCellText(*painter_, x, y, cells, font, toQColor(text), fill));
     }
 
     void invertRect(const Rect& rect) override {
         ++drawCounters().inverts;
-        if (rect.width() <= 0 || rect.height() <= 0) return;
-        painter_.save();
-        painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        painter_.fillRect(toQRect(rect), Qt::white);
-        painter_.restore();
+        if (!widget_ || rect.width() <= 0 || rect.height() <= 0) return;
+        painter_->save();
+        painter_->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter_->fillRect(toQRect(rect), Qt::white);
+        painter_->restore();
         touched(toQRect(rect));
     }
 
@@ -112,14 +115,14 @@ class PictureSurface : public Surface {
         if (!moved.isEmpty() && (dx != 0 || dy != 0)) {
             // The raster painter works on the same pixels: move them between
             // its end and its next start.
-            painter_.end();
+            painter_->end();
             movePixels(picture, moved, dx, dy);
-            painter_.begin(&picture);
+            painter_->begin(&picture);
         }
         // The uncovered part shows the background until the caller repaints it.
         if (dx != 0 || dy != 0) {
             QRegion rest = QRegion(box).subtracted(QRegion(moved));
-            for (const QRect& part : rest) painter_.fillRect(part, widget_->background());
+            for (const QRect& part : rest) painter_->fillRect(part, widget_->background());
         }
         touched(box);
         if (dx == 0 && dy == 0) return {};
@@ -146,7 +149,7 @@ class PictureSurface : public Surface {
     void touched(const QRect& rect) { dirty_ |= rect; }
 
     QPointer<WindowWidget> widget_;
-    QPainter painter_;
+    QPainter* painter_;  // the widget's, shared with its other surfaces
     QRect dirty_;
 };
 

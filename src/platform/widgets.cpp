@@ -203,8 +203,22 @@ WindowWidget::WindowWidget(WindowHandle window, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+WindowWidget::~WindowWidget() = default;
+
+QPainter& WindowWidget::beginDrawing() {
+    if (drawers_++ == 0) {
+        fitPicture();
+        painter_ = std::make_unique<QPainter>(&picture_);
+    }
+    return *painter_;
+}
+
+void WindowWidget::endDrawing() {
+    if (drawers_ > 0 && --drawers_ == 0) painter_.reset();
+}
+
 void WindowWidget::fitPicture() {
-    if (picture_.size() == size()) return;
+    if (picture_.size() == size() || drawers_ > 0) return;
     QImage fresh(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     fresh.fill(background_);
     if (!picture_.isNull()) {

@@ -9,12 +9,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "platform/window.h"
 
 class QAction;
 class QMenu;
+class QPainter;
 class QMimeData;
 
 namespace karven::platform {
@@ -26,6 +28,7 @@ namespace karven::platform {
 class WindowWidget : public QWidget {
   public:
     WindowWidget(WindowHandle window, QWidget* parent);
+    ~WindowWidget() override;
     WindowHandle window() const { return window_; }
 
     QImage& picture() { return picture_; }
@@ -50,6 +53,12 @@ class WindowWidget : public QWidget {
     void setKeepsPicture(bool keeps);
     // Called by windowSurface: the picture now holds what its drawer wants shown.
     void pictureDrawn();
+    // Every surface of the window draws with one painter on the picture,
+    // begun by the first surface and ended by the last, so that surfaces may
+    // nest (a handler sending a message to its own window). While any
+    // surface lives the picture keeps its size: fitPicture waits.
+    QPainter& beginDrawing();
+    void endDrawing();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -68,6 +77,8 @@ class WindowWidget : public QWidget {
   private:
     WindowHandle window_;
     QImage picture_;
+    std::unique_ptr<QPainter> painter_;  // after picture_: ends before the picture goes
+    int drawers_ = 0;
     QColor background_{Qt::white};
     bool needsPaint_ = true;
     bool needsErase_ = true;

@@ -283,6 +283,27 @@ TEST_F(DrawTest, PanesShowAndKeepThePictureTheirParentDraws) {
     EXPECT_EQ(windowPixel(pane, 45, 5), kLightGrey);  // cut off by the shrink
 }
 
+TEST_F(DrawTest, SurfacesNestAndSurviveAResize) {
+    const WindowHandle pane = child("static", 0, 0, 100, 60);
+    auto outer = windowSurface(pane);
+    outer->fillRect({0, 0, 10, 10}, kInk);
+    {
+        // A handler sending a message to its own window draws through a second surface.
+        auto inner = windowSurface(pane);
+        inner->fillRect({10, 0, 20, 10}, kGrey);
+        moveWindow(pane, 0, 0, 200, 120, false);  // while both are alive
+        inner->fillRect({20, 0, 30, 10}, kBlack);
+    }
+    outer->fillRect({30, 0, 40, 10}, kWhite);
+    outer.reset();
+    const Color expected[] = {kInk, kGrey, kBlack, kWhite};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(windowPixel(pane, i * 10 + 5, 5), expected[i]) << i;
+    // The picture takes the new size once the surfaces are gone.
+    windowSurface(pane)->fillRect({150, 100, 160, 110}, kInk);
+    EXPECT_EQ(windowPixel(pane, 155, 105), kInk);
+    EXPECT_EQ(windowPixel(pane, 5, 5), kInk);
+}
+
 TEST_F(DrawTest, PanesPassTheMouseToTheirParent) {
     const WindowHandle pane = child("static", 30, 40, 100, 60);
     EXPECT_EQ(widgetOf(frame)->childAt(50, 50), nullptr);  // the pointer finds the frame
