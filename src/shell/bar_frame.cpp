@@ -4,6 +4,7 @@
 
 #include "platform/paint.h"
 #include "settings/settings.h"
+#include "view/view_context.h"
 
 namespace karven {
 
@@ -53,6 +54,13 @@ BarFrameLayout barFrameLayout(int clientWidth, int clientHeight, int charWidth, 
 }
 
 platform::Point displayFontCell() {
+    // The metrics of the font the texts are drawn with; an estimate from the
+    // description only when no font could be made.
+    const platform::FontHandle handle = createDisplayFont();
+    const platform::FontMetrics metrics = platform::fontMetrics(handle);
+    platform::destroyFont(handle);
+    if (metrics.averageWidth > 0 && metrics.height > 0)
+        return {metrics.averageWidth, metrics.height};
     const FontDescription& font = appSettings.displayFont;
     int height = std::abs(font.height);
     if (height == 0) height = 16;

@@ -27,7 +27,8 @@ struct BarFrameLayout {
 BarFrameLayout barFrameLayout(int clientWidth, int clientHeight, int charWidth, int charHeight,
                               bool detail);
 
-// Character width and height of the display font (appSettings.displayFont).
+// Character width and height of the display font (appSettings.displayFont,
+// fixed pitch).
 platform::Point displayFontCell();
 
 // Fills the pixels x from left to right - 2 and y from top to bottom - 2: a

@@ -8,6 +8,18 @@
 
 namespace karven {
 
+// Program-wide: 1 while a key produced by the Ctrl-letter table is handled,
+// so that it acts as the plain key although Ctrl is still held.
+extern std::int32_t remapFlag;
+
+// lParam of a key-down the view posts to itself for the Ctrl-letter table:
+// when it is taken from the queue it is typed again, so that it passes the
+// accelerator table like a key the user pressed. Bit 31 is never set on a
+// key-down the window system delivers.
+inline constexpr std::uint32_t kKeyThroughAccelerators = 0x80000000u;
+
+// kMsgKeyDown. Key code 0 is the caret check: it brings the caret into view
+// without moving it.
 platform::MessageResult handleKeyDown(DocumentRecord& record, std::uint32_t wParam,
                                       std::uint32_t lParam);
 
