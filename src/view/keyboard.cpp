@@ -6,7 +6,6 @@
 #include "view/caret.h"
 #include "view/navigation_rules.h"
 #include "view/scroll.h"
-#include "view/view_context.h"
 
 namespace karven {
 
@@ -112,13 +111,7 @@ platform::MessageResult handleKeyDown(DocumentRecord& record, std::uint32_t wPar
     if ((lParam & kKeyThroughAccelerators) != 0 && key != 0) {
         // The key produced by the Ctrl-letter table, now taken from the queue:
         // typed again with the modifiers held now, so that an accelerator of
-        // that combination wins over the view. The typed key comes back to
-        // this window with a drawing set-up of its own, so this message lets
-        // go of its pane surfaces first.
-        if (ViewContext* view = currentView()) {
-            view->dataPane.reset();
-            view->addressPane.reset();
-        }
+        // that combination wins over the view.
         platform::simulateKey(record.hwndDocument, key, platform::isKeyDown(platform::kKeyShift),
                               platform::isKeyDown(platform::kKeyControl));
         return kHandled;
