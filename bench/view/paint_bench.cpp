@@ -1,0 +1,123 @@
+// Painting a maximised document window (1920 x 1080 client pixels, 16 bytes
+// per line): a full repaint (MSG_REPAINT_ALL) and a one-line scroll, which
+// moves the picture and repaints the one uncovered row.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/document.h"
+#include "core/lifecycle.h"
+#include "core/messages.h"
+#include "platform/gui.h"
+#include "platform/window.h"
+#include "resources/menus.h"
+#include "settings/settings.h"
+#include "shell/mdi_child.h"
+#include "shell/startup.h"
+
+namespace karven {
+namespace {
+
+struct Editor {
+    std::string dir;
+    WindowHandle frame = 0, doc = 0;
+
+    Editor() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "karven-bench-XXXXXX");
+        dir = ::mkdtemp(pattern.data()) ? pattern : std::string(".");
+        std::ofstream(dir + "/karven.ini") << "[PARAMETER]\r\nINIT=1\r\nLANGUAGE=ENGLISH\r\n";
+        // Random bytes, some of them coloured, with marks and a selection.
+        std::vector<char> bytes(1 << 20);
+        std::mt19937 random(7);
+        for (char& b : bytes) b = static_cast<char>(random());
+        std::ofstream(dir + "/data.bin", std::ios::binary).write(bytes.data(), bytes.size());
+        appSettings.blueByte = 0x00;
+        appSettings.redByte = 0xFF;
+        frame = startEditor({dir + "/karven.ini", {}});
+        platform::killTimer(frame, 1);  // no caret blinks in the measurements
+        setPendingFileName(dir + "/data.bin");
+        openPending = 1;
+        doc = openDocumentWindow(CMD_FILE_OPEN);
+        platform::runPendingMessages();
+        const platform::Rect client = platform::clientRect(doc);
+        const platform::Rect outer = platform::windowRectInParent(doc);
+        platform::moveWindow(doc, 0, 0, 1920 + outer.width() - client.width(),
+                             1080 + outer.height() - client.height(), true);
+        platform::updateWindow(doc);
+        platform::runPendingMessages();
+        DocumentRecord& r = documentTable[findDocumentSlot(doc)];
+        for (int i = 0; i < kMaxMarks; ++i) r.marks[i] = 100 + 37 * i;
+        r.hasSelection = 1;
+        r.anchor = 40;
+        r.caret = 300;
+    }
+    ~Editor() {
+        platform::destroyWindow(doc);
+        platform::destroyWindow(frame);
+        platform::runPendingMessages();
+        std::filesystem::remove_all(dir);
+    }
+    DocumentRecord& record() { return documentTable[findDocumentSlot(doc)]; }
+};
+
+Editor& editor() {
+    static Editor instance;
+    return instance;
+}
+
+void BM_FullRepaint(benchmark::State& state) {
+    Editor& e = editor();
+    for (auto _ : state) {
+        platform::postMessage(e.doc, MSG_REPAINT_ALL);
+        platform::runPendingMessages();
+    }
+    state.counters["client"] = platform::clientRect(e.doc).width();
+}
+BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_LineScroll(benchmark::State& state) {
+    Editor& e = editor();
+    DocumentRecord& r = e.record();
+    for (auto _ : state) {
+        if (r.topLine + 1 >= r.vScrollMax) {
+            state.PauseTiming();
+            r.topLine = 0;
+            platform::postMessage(e.doc, MSG_REPAINT_ALL);
+            platform::runPendingMessages();
+            state.ResumeTiming();
+        }
+        platform::sendMessage(e.doc, platform::kMsgVScroll, platform::kScrollLineDown,
+                              r.hwndVScroll);
+        platform::runPendingMessages();
+    }
+}
+BENCHMARK(BM_LineScroll)->Unit(benchmark::kMicrosecond);
+
+void BM_OneRow(benchmark::State& state) {
+    Editor& e = editor();
+    for (auto _ : state) {
+        platform::postMessage(e.doc, MSG_REPAINT_ROW, 3);
+        platform::runPendingMessages();
+    }
+}
+BENCHMARK(BM_OneRow)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace karven
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    karven::platform::initialize(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
