@@ -4,8 +4,11 @@
 // and snaps back to the program's position when released).
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/gui.h"
 #include "platform/window_widget.h"
@@ -96,17 +99,23 @@ class ScrollBar : public QScrollBar {
         }
     }
 
+    void wheelEvent(QWheelEvent* event) override {
+        // One line request per notch of the wheel (at least one), towards
+        // the user = down or right.
+        const QPoint delta = event->angleDelta();
+        const int amount = delta.y() != 0 ? delta.y() : delta.x();
+        if (amount == 0) return;
+        const int notches = std::max(1, std::abs(amount) / 120);
+        for (int i = 0; i < notches; ++i) report(amount < 0 ? kScrollLineDown : kScrollLineUp, 0);
+        report(kScrollEnd, 0);
+        event->accept();
+    }
+
   private:
     void onAction(SliderAction action) {
         if (programSetting_ || action == SliderNoAction) return;
         if (action == SliderMove) {
-            // The thumb let go (reported by sliderReleased), or the wheel.
-            if (isSliderDown()) return;
-            const int moved = sliderPosition();
-            if (moved != position_) {
-                report(moved < position_ ? kScrollLineUp : kScrollLineDown, 0);
-                report(kScrollEnd, 0);
-            }
+            // The thumb let go (sliderReleased has reported it): back to the program's place.
             restore();
             return;
         }

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <cstdint>
@@ -363,7 +364,8 @@ TEST_F(DrawTest, ScrollBarsReportRequestsAndOnlyTheProgramMovesThem) {
     EXPECT_EQ(scrollPosition(vbar), 60);
     answerPosition = -1;
 
-    // A click on the down arrow and its release; a thumb dragged and let go.
+    // A click on the down arrow and its release; a thumb dragged and let go;
+    // the wheel.
     received.clear();
     const QPointF arrow(8, 180 - 4);
     QMouseEvent press(QEvent::MouseButtonPress, arrow, vwidget->mapToGlobal(arrow), Qt::LeftButton,
@@ -375,11 +377,17 @@ TEST_F(DrawTest, ScrollBarsReportRequestsAndOnlyTheProgramMovesThem) {
     vwidget->setSliderDown(true);
     vwidget->setSliderPosition(90);
     vwidget->setSliderDown(false);
+    const QPointF middle(8, 90);
+    QWheelEvent wheel(middle, vwidget->mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(vwidget, &wheel);
     const std::vector<Received> expected{
         {kMsgVScroll, kScrollLineDown, vbar},
         {kMsgVScroll, kScrollEnd, vbar},
         {kMsgVScroll, kScrollThumbTrack | 90u << 16, vbar},
         {kMsgVScroll, kScrollThumbPosition | 90u << 16, vbar},
+        {kMsgVScroll, kScrollEnd, vbar},
+        {kMsgVScroll, kScrollLineDown, vbar},  // the wheel turned towards the user
         {kMsgVScroll, kScrollEnd, vbar},
     };
     EXPECT_EQ(received, expected);
