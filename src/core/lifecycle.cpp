@@ -9,6 +9,7 @@
 #include "core/report.h"
 #include "core/save.h"
 #include "core/title.h"
+#include "platform/gui.h"
 #include "resources/menus.h"
 #include "settings/settings.h"
 
@@ -44,21 +45,28 @@ std::uint32_t clampCaret(long requested, std::uint32_t size) {
 
 namespace {
 
+constexpr std::uint32_t kButtonStyle = platform::kStyleChild | platform::kStyleVisible;
+constexpr std::uint32_t kBarStyle = kButtonStyle | platform::kStyleTabStop;
+constexpr std::uint32_t kPaneStyle = kBarStyle | platform::kStyleClipChildren;
+
 // Child windows of a document window, in creation order.
 struct ChildSpec {
     WindowHandle DocumentRecord::*field;
     std::string_view className;
     TextId caption;  // TextId::Count = no text
+    std::uint32_t style;
     int x, y, id;
 };
 constexpr ChildSpec kChildren[] = {
-    {&DocumentRecord::hwndAddressPane, "static", TextId::Count, 0, 0, 0},
-    {&DocumentRecord::hwndDataPane, "static", TextId::Count, 0, 0, 0},
-    {&DocumentRecord::hwndVScroll, "scrollbar", TextId::Count, 0, 0, 0},
-    {&DocumentRecord::hwndHScroll, "scrollbar", TextId::Count, 0, 0, 0},
-    {&DocumentRecord::hwndEditorButton, "button", TextId::EditorButton, -5, -5, 100},
-    {&DocumentRecord::hwndSavePartButton, "button", TextId::SavePartButton, -5, -5, 102},
-    {&DocumentRecord::hwndReturnButton, "button", TextId::ReturnButton, -5, -5, 101},
+    {&DocumentRecord::hwndAddressPane, "static", TextId::Count, kPaneStyle, 0, 0, 0},
+    {&DocumentRecord::hwndDataPane, "static", TextId::Count, kPaneStyle, 0, 0, 0},
+    {&DocumentRecord::hwndVScroll, "scrollbar", TextId::Count, kBarStyle | platform::kStyleVScroll,
+     0, 0, 0},
+    {&DocumentRecord::hwndHScroll, "scrollbar", TextId::Count, kBarStyle, 0, 0, 0},
+    {&DocumentRecord::hwndEditorButton, "button", TextId::EditorButton, kBarStyle, -5, -5, 100},
+    {&DocumentRecord::hwndSavePartButton, "button", TextId::SavePartButton, kButtonStyle, -5, -5,
+     102},
+    {&DocumentRecord::hwndReturnButton, "button", TextId::ReturnButton, kButtonStyle, -5, -5, 101},
 };
 
 void reportLoadFailure(const char* name, const FileResult& result) {
@@ -180,6 +188,7 @@ MessageResult handleCreate(DocumentRecord& record, std::uint32_t, std::uint32_t)
         if (child.caption != TextId::Count) caption = text(child.caption, appSettings.language);
         spec.title = caption;
         spec.parent = record.hwndDocument;
+        spec.style = child.style;
         spec.x = child.x;
         spec.y = child.y;
         spec.id = child.id;
