@@ -113,11 +113,9 @@ class Navigation : public ::testing::Test {
         platform::sendMessage(doc, platform::kMsgKeyDown, platform::kKeyTab, 1);
         platform::runPendingMessages();
     }
-    // A request of the vertical bar, as the bar sends it to its document.
+    // A request of the vertical bar, as a click or drag on it sends it.
     void scroll(std::uint32_t request, int position = 0) {
-        platform::sendMessage(doc, platform::kMsgVScroll,
-                              request | static_cast<std::uint32_t>(position) << 16,
-                              record().hwndVScroll);
+        platform::simulateScroll(record().hwndVScroll, request, position);
         platform::runPendingMessages();
     }
     // The pictures of both panes, row by row.
