@@ -206,10 +206,11 @@ WindowWidget::WindowWidget(WindowHandle window, QWidget* parent)
 WindowWidget::~WindowWidget() = default;
 
 QPainter& WindowWidget::beginDrawing() {
-    if (drawers_++ == 0) {
-        fitPicture();
+    if (drawers_ == 0) {
+        fitPicture();  // before counting this drawer: a picture in use is never resized
         painter_ = std::make_unique<QPainter>(&picture_);
     }
+    ++drawers_;
     return *painter_;
 }
 
@@ -218,8 +219,10 @@ void WindowWidget::endDrawing() {
 }
 
 void WindowWidget::fitPicture() {
-    if (picture_.size() == size() || drawers_ > 0) return;
-    QImage fresh(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    // A window of no size still gets a one-pixel picture: painters need one.
+    const QSize wanted = size().expandedTo(QSize(1, 1));
+    if (picture_.size() == wanted || drawers_ > 0) return;
+    QImage fresh(wanted, QImage::Format_RGB32);
     fresh.fill(background_);
     if (!picture_.isNull()) {
         QPainter painter(&fresh);
