@@ -1,4 +1,5 @@
 #include "platform/dialogs.h"
+#include "platform/gui.h"
 #include "platform/session.h"
 
 #include <QApplication>

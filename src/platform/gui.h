@@ -111,6 +111,11 @@ WindowHandle captureWindow();
 
 void setWaitCursor(bool waiting);
 
+// Appends "kind text" as one line to the file named by $KARVEN_TRACE, when set:
+// what the program shows (titles, boxes, dialogs, where the dump lies), for the
+// end-to-end tests that drive the real program and cannot look inside it.
+void trace(std::string_view kind, std::string_view text);
+
 // Scroll bars (class "scrollbar"; kStyleVScroll makes a vertical one). They
 // never move on their own: a click or drag sends kMsgVScroll / kMsgHScroll
 // with the request (kScroll* in the low 16 bits, the thumb position in the

@@ -173,6 +173,9 @@ QWidget* makeMdiChildWidget(WindowHandle window, const WindowSpec& spec, QWidget
     auto* widget = new WindowWidget(window, nullptr);
     QMdiSubWindow* sub = area->addSubWindow(widget);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    // Activating a subwindow focuses it: the keyboard must reach the
+    // document window inside, whose procedure handles the keys.
+    sub->setFocusProxy(widget);
     sub->setWindowTitle(QString::fromUtf8(spec.title.data(), spec.title.size()));
     sub->installEventFilter(new SubWindowCloseFilter(window, sub));
     sub->setProperty("karvenMdiChild", QVariant::fromValue(window));

@@ -1,5 +1,7 @@
 #include "view/layout.h"
 
+#include <string>
+
 #include "core/messages.h"
 #include "core/title.h"
 #include "platform/gui.h"
@@ -100,6 +102,10 @@ platform::MessageResult handlePaint(DocumentRecord& record, std::uint32_t, std::
     platform::setScrollRange(record.hwndHScroll, 0, record.hScrollMax, false);
     platform::setScrollPosition(record.hwndHScroll, record.firstColumn, false);
     platform::postMessage(record.hwndDocument, MSG_REPAINT_ALL);
+    const platform::Point origin = platform::clientToScreen(record.hwndDataPane, {0, 0});
+    platform::trace("layout", std::to_string(origin.x) + " " + std::to_string(origin.y) + " " +
+                                  std::to_string(view->cw) + " " + std::to_string(view->h) + " " +
+                                  std::to_string(record.bytesPerLine));
     return kHandled;
 }
 

@@ -1,5 +1,7 @@
 #include "view/painting.h"
 
+#include "platform/gui.h"
+
 #include <algorithm>
 #include <span>
 #include <string>
@@ -136,6 +138,7 @@ platform::MessageResult handleRepaintAll(DocumentRecord& record, std::uint32_t, 
     repaint(record, 0, INT32_MAX, true);
     record.shownTopLine = record.topLine;
     record.shownFirstColumn = record.firstColumn;
+    platform::trace("repaint-all", record.name());
     return kHandled;
 }
 

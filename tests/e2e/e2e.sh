@@ -3,10 +3,14 @@
 # Xvfb, driven with xdotool. The program writes what it shows (window titles,
 # message boxes, dialogs) to $KARVEN_TRACE, which the checks read.
 #
-#   e2e.sh KARVEN_BINARY FLOW
+#   e2e.sh KARVEN_BINARY FLOW [SCREEN_CHECK]
+# With E2E_UPDATE=1 the screenshot flow writes its reference picture instead
+# of comparing with it.
 set -uo pipefail
 karven=$1
 flow=$2
+screen_check=${3:-}
+here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d /tmp/karven-e2e.XXXXXX)
 export KARVEN_INI=$work/karven.ini
@@ -108,6 +112,41 @@ language-about)
     about=$(wait_window 'バイナリエディタについて')
     keys "$about" Return
     wait_trace '^dialog-end KARVENABOUTBOX'
+    ;;
+dump-screenshot)
+    # Known bytes: letters coloured red (41), blue (42) and green (43),
+    # Shift-JIS pairs, a pair split across the end of row 0 (93 FA), half-width
+    # katakana, control bytes, then a selection of the first four bytes.
+    printf 'ABCabc 012\x82\xa0\x82\xa2 \x93\xfa\x96\x7b\x8c\xea\xb1\xb2\xb3\x00\x01\x7f\xffABC.HIJ' \
+        >"$work/fixture.bin"
+    printf '[PARAMETER]\r\nINIT=1\r\nLANGUAGE=ENGLISH\r\nWINDOW=0,0,900,600\r\nKANJI=TRUE\r\nREDNUM=41\r\nBLUENUM=42\r\nGREENNUM=43\r\nFONTNAME="IPAGothic"\r\nFONTHEIGHT=16\r\nFONTWIDTH=8\r\n' \
+        >"$KARVEN_INI"
+    "$karven" "$work/fixture.bin" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer')
+    wait_trace '^repaint-all '
+    sleep 1
+    # Window > Editing size gives the document its standard size.
+    keys "$frame" alt+w s
+    sleep 1
+    keys "$frame" shift+Right shift+Right shift+Right shift+Right
+    sleep 1.5
+    read -r _ x y cw h n < <(grep '^layout ' "$KARVEN_TRACE" | tail -1)
+    [ -n "${n:-}" ] || fail "no layout in the trace"
+    "$screen_check" grab "$work/screen.png" || fail "no screenshot"
+    # The caret blinks on byte 4: its block (hexadecimal cell 4) and its
+    # underline (character cell 4) are left out, with the pixel each reaches
+    # into the cell to the right and the row below.
+    c=$((3 * n + 4))
+    args=("$work/screen.png" "$here/reference/dump.png" "$x" "$y" "$cw" "$h" "$n" 3
+          0:12 0:13 0:14 1:12 1:13 1:14 0:$c 0:$((c + 1)) 1:$c 1:$((c + 1)))
+    if [ "${E2E_UPDATE:-0}" = 1 ]; then
+        mkdir -p "$here/reference"
+        "$screen_check" compare "${args[@]}" --update || fail "cannot write the reference"
+    else
+        "$screen_check" compare "${args[@]}" ||
+            fail "the dump on screen differs from tests/e2e/reference/dump.png (cells named above; screenshot kept as $work/screen.png only while the test runs)"
+    fi
     ;;
 *)
     fail "unknown flow"
