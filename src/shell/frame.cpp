@@ -29,8 +29,6 @@ namespace karven {
 
 namespace {
 
-constexpr std::uint32_t kIconTimer = 1;
-constexpr std::uint32_t kIconPeriodMs = 500;
 constexpr int kMdiClientId = 1000;
 constexpr std::uint32_t kFirstDocumentMenuId = 1001;
 constexpr int kWindowPopupPosition = 3;

@@ -25,9 +25,9 @@ int toolbarBandHeight();
 // Most names taken from one drop; the rest are ignored.
 inline constexpr std::size_t kMaxDroppedFiles = 20;
 
-}  // namespace karven
-
-namespace karven {
+// The frame's one timer: it alternates the icon and makes the caret blink.
+inline constexpr std::uint32_t kIconTimer = 1;
+inline constexpr std::uint32_t kIconPeriodMs = 500;
 
 // Writes the information file with the frame's place and the current options;
 // a failure is reported to the user. False when the file was not written.

@@ -21,6 +21,7 @@
 #include "shell/mdi_child.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
+#include "support/editor_fixture.h"
 #include "support/temp_dir.h"
 #include "view/geometry.h"
 #include "view/keyboard.h"
@@ -39,80 +40,31 @@ std::vector<std::uint8_t> counting(std::size_t size) {
     return bytes;
 }
 
-class Navigation : public ::testing::Test {
+class Navigation : public test::EditorFixture {
   protected:
     void SetUp() override {
-        resetDocumentTableForTest();
-        resetAppSettings();
-        openPending = 0;
+        EditorFixture::SetUp();
         insertMode = 0;
         remapFlag = 0;
-        infoPath = dir / "karven.ini";
-        const std::string text = "[PARAMETER]\r\nINIT=1\r\nLANGUAGE=ENGLISH\r\n";
-        test::writeBytes(infoPath, {text.begin(), text.end()});
-        frame = startEditor({infoPath, {}});
-        ASSERT_NE(frame, 0u);
-        platform::killTimer(frame, 1);  // the tests choose when the caret blinks
         platform::moveWindow(frame, 0, 0, 1000, 800, true);
-        const platform::FontHandle font = createDisplayFont();
-        const platform::FontMetrics metrics = platform::fontMetrics(font);
-        platform::destroyFont(font);
-        cw = metrics.averageWidth;
-        h = metrics.height;
-        ASSERT_GT(cw, 0);
-        ASSERT_GT(h, 0);
     }
     void TearDown() override {
-        if (platform::isWindow(frame)) {
-            for (WindowHandle child : platform::mdiChildren(shell.mdiClient))
-                platform::destroyWindow(child);
-            platform::destroyWindow(frame);
-        }
-        platform::runPendingMessages();
-        if (platform::quitRequested()) platform::runEventLoop();
-        platform::installAccelerators(platform::loadAccelerators(acceleratorTable()), 0);
-        setOptionMarks(nullptr);
-        resetDocumentTableForTest();
-        resetAppSettings();
-        openPending = 0;
+        EditorFixture::TearDown();
         insertMode = 0;
         remapFlag = 0;
-    }
-
-    WindowHandle openFile(const std::string& path, int width = 700, int height = 10 * 16 + 60) {
-        EXPECT_TRUE(setPendingFileName(path));
-        openPending = 1;
-        doc = openDocumentWindow(CMD_FILE_OPEN);
-        EXPECT_NE(doc, 0u);
-        platform::runPendingMessages();
-        resize(width, height);
-        return doc;
     }
     WindowHandle open(const std::vector<std::uint8_t>& bytes, int width = 700,
                       int height = 10 * 16 + 60) {
-        const std::string path = dir / ("data" + std::to_string(++files) + ".bin");
-        test::writeBytes(path, bytes);
-        return openFile(path, width, height);
+        return openBytes(bytes, width, height);
     }
-    // Makes the data pane exactly `rows` rows high when the line fits.
-    void resize(int width, int height) {
-        platform::moveWindow(doc, 0, 0, width, height, true);
-        settle();
+    WindowHandle openFile(const std::string& path, int width = 700, int height = 10 * 16 + 60) {
+        return EditorFixture::openFile(path, width, height);
     }
-    void settle() {
-        platform::updateWindow(doc);
-        platform::runPendingMessages();
-    }
-    DocumentRecord& record() { return documentTable[findDocumentSlot(doc)]; }
     void key(std::uint16_t virtualKey, bool shift = false, bool control = false) {
         platform::simulateKey(doc, virtualKey, shift, control);
         platform::runPendingMessages();
     }
-    // Tab as the window gets it (the widgets keep a typed Tab for focus changes).
-    void tab() {
-        platform::sendMessage(doc, platform::kMsgKeyDown, platform::kKeyTab, 1);
-        platform::runPendingMessages();
-    }
+    void tab() { key(platform::kKeyTab); }
     // A request of the vertical bar, as a click or drag on it sends it.
     void scroll(std::uint32_t request, int position = 0) {
         platform::simulateScroll(record().hwndVScroll, request, position);
@@ -129,11 +81,6 @@ class Navigation : public ::testing::Test {
         }
         return pixels;
     }
-
-    test::TempDir dir;
-    std::string infoPath;
-    WindowHandle frame = 0, doc = 0;
-    int cw = 0, h = 0, files = 0;
 };
 
 TEST_F(Navigation, LineScrollsMoveThePictureAndRedrawOneRow) {

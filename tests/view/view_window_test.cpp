@@ -16,6 +16,7 @@
 #include "shell/mdi_child.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
+#include "support/editor_fixture.h"
 #include "support/temp_dir.h"
 #include "view/caret.h"
 #include "view/geometry.h"
@@ -33,64 +34,11 @@ bool isInk(Color c, Color ink) {
     return near(c.r, ink.r) && near(c.g, ink.g) && near(c.b, ink.b);
 }
 
-class DumpWindow : public ::testing::Test {
+class DumpWindow : public test::EditorFixture {
   protected:
-    void SetUp() override {
-        resetDocumentTableForTest();
-        resetAppSettings();
-        openPending = 0;
-        infoPath = dir / "karven.ini";
-        const std::string text = "[PARAMETER]\r\nINIT=1\r\nLANGUAGE=ENGLISH\r\n";
-        test::writeBytes(infoPath, {text.begin(), text.end()});
-        frame = startEditor({infoPath, {}});
-        ASSERT_NE(frame, 0u);
-        // The frame's blink timer would draw the caret at moments the tests
-        // do not choose; they send the blinks themselves.
-        platform::killTimer(frame, 1);
-        const platform::FontHandle font = createDisplayFont();
-        const platform::FontMetrics metrics = platform::fontMetrics(font);
-        platform::destroyFont(font);
-        cw = metrics.averageWidth;
-        h = metrics.height;
-        ASSERT_GT(cw, 0);
-        ASSERT_GT(h, 0);
-    }
-    void TearDown() override {
-        if (platform::isWindow(frame)) {
-            for (WindowHandle child : platform::mdiChildren(shell.mdiClient))
-                platform::destroyWindow(child);
-            platform::destroyWindow(frame);
-        }
-        platform::runPendingMessages();
-        if (platform::quitRequested()) platform::runEventLoop();
-        setOptionMarks(nullptr);
-        resetDocumentTableForTest();
-        resetAppSettings();
-        openPending = 0;
-    }
-
-    // Opens a file of these bytes and gives its window a client area of
-    // about width x height.
     void open(const std::vector<std::uint8_t>& bytes, int width = 900, int height = 400) {
-        const std::string path = dir / "data.bin";
-        test::writeBytes(path, bytes);
-        ASSERT_TRUE(setPendingFileName(path));
-        openPending = 1;
-        doc = openDocumentWindow(CMD_FILE_OPEN);
-        ASSERT_NE(doc, 0u);
-        platform::runPendingMessages();
-        resize(width, height);
+        openBytes(bytes, width, height);
     }
-    void resize(int width, int height) {
-        platform::moveWindow(doc, 0, 0, width, height, true);
-        settle();
-    }
-    // Runs the layout and every request it posted.
-    void settle() {
-        platform::updateWindow(doc);
-        platform::runPendingMessages();
-    }
-    DocumentRecord& record() { return documentTable[findDocumentSlot(doc)]; }
     Color data(int x, int y) { return platform::windowPixel(record().hwndDataPane, x, y); }
     Color address(int x, int y) { return platform::windowPixel(record().hwndAddressPane, x, y); }
 
@@ -107,11 +55,6 @@ class DumpWindow : public ::testing::Test {
                 if (!(data(x, y) == background)) return false;
         return true;
     }
-
-    test::TempDir dir;
-    std::string infoPath;
-    WindowHandle frame = 0, doc = 0;
-    int cw = 0, h = 0;
 };
 
 TEST_F(DumpWindow, LayoutPlacesPanesAndBarsForTheClientArea) {
