@@ -182,17 +182,17 @@ MessageResult handleCreate(DocumentRecord& record, std::uint32_t, std::uint32_t)
     record.hScrollMax = record.vScrollMax = 0;
     record.caretPane = 0;
     for (const ChildSpec& child : kChildren) {
-        platform::WindowSpec spec;
-        spec.className = child.className;
+        platform::WindowSpec params;
+        params.className = child.className;
         std::string caption;
         if (child.caption != TextId::Count) caption = text(child.caption, appSettings.language);
-        spec.title = caption;
-        spec.parent = record.hwndDocument;
-        spec.style = child.style;
-        spec.x = child.x;
-        spec.y = child.y;
-        spec.id = child.id;
-        record.*child.field = platform::createWindow(spec);
+        params.title = caption;
+        params.parent = record.hwndDocument;
+        params.style = child.style;
+        params.x = child.x;
+        params.y = child.y;
+        params.id = child.id;
+        record.*child.field = platform::createWindow(params);
     }
     platform::setFocus(record.hwndDocument);
     return kHandled;

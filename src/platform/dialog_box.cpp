@@ -280,14 +280,14 @@ T* controlWidget(WindowHandle control) {
 WindowHandle buildDialog(const DialogTemplate& dialog, WindowHandle owner, DialogProc proc,
                          bool modal) {
     registerClasses();
-    WindowSpec spec;
-    spec.className = kDialogClass;
-    spec.title = dialog.title;
+    WindowSpec params;
+    params.className = kDialogClass;
+    params.title = dialog.title;
     const Point base = dialogBaseUnits(dialog);
     const Rect size = dialogRectToPixels({0, 0, dialog.width, dialog.height}, base);
-    spec.width = size.width();
-    spec.height = size.height();
-    const WindowHandle handle = createWindow(spec);
+    params.width = size.width();
+    params.height = size.height();
+    const WindowHandle handle = createWindow(params);
     if (handle == 0) return 0;
     auto record = std::make_shared<DialogRecord>();
     record->proc = proc;
@@ -309,8 +309,8 @@ WindowHandle buildDialog(const DialogTemplate& dialog, WindowHandle owner, Dialo
         top->setParent(ownerWidget, top->windowFlags() | Qt::Dialog);
     top->setWindowTitle(toQString(dialog.title));
     frame->setFont(dialogFont(dialog));
-    top->resize(spec.width, spec.height);
-    frame->resize(spec.width, spec.height);
+    top->resize(params.width, params.height);
+    frame->resize(params.width, params.height);
     // Keys reach the client widget, closing reaches the top-level one.
     frame->installEventFilter(new DialogKeys(handle, frame));
     if (top != frame) top->installEventFilter(new DialogKeys(handle, top));

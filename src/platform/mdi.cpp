@@ -165,7 +165,7 @@ void forgetMdiWindow(WindowHandle window) {
 
 }  // namespace
 
-QWidget* makeMdiChildWidget(WindowHandle window, const WindowSpec& spec, QWidget* areaWidget) {
+QWidget* makeMdiChildWidget(WindowHandle window, const WindowSpec& params, QWidget* areaWidget) {
     auto* area = qobject_cast<QMdiArea*>(areaWidget);
     if (!area) return nullptr;
     const WindowHandle client = parentOf(window);
@@ -176,18 +176,18 @@ QWidget* makeMdiChildWidget(WindowHandle window, const WindowSpec& spec, QWidget
     // Activating a subwindow focuses it: the keyboard must reach the
     // document window inside, whose procedure handles the keys.
     sub->setFocusProxy(widget);
-    sub->setWindowTitle(QString::fromUtf8(spec.title.data(), spec.title.size()));
+    sub->setWindowTitle(QString::fromUtf8(params.title.data(), params.title.size()));
     sub->installEventFilter(new SubWindowCloseFilter(window, sub));
     sub->setProperty("karvenMdiChild", QVariant::fromValue(window));
     setOuterWidget(window, sub);
     // Unset values: the area chooses the place, the size is a share of it.
     const QSize room = area->viewport()->size();
     const int width =
-        spec.width == kDefaultPosition ? std::max(room.width() * 2 / 3, 200) : spec.width;
+        params.width == kDefaultPosition ? std::max(room.width() * 2 / 3, 200) : params.width;
     const int height =
-        spec.height == kDefaultPosition ? std::max(room.height() * 2 / 3, 150) : spec.height;
+        params.height == kDefaultPosition ? std::max(room.height() * 2 / 3, 150) : params.height;
     sub->resize(width, height);
-    if (spec.x != kDefaultPosition && spec.y != kDefaultPosition) sub->move(spec.x, spec.y);
+    if (params.x != kDefaultPosition && params.y != kDefaultPosition) sub->move(params.x, params.y);
     c.children.push_back(window);
     return widget;
 }
@@ -215,9 +215,9 @@ WindowHandle createMdiClient(WindowHandle frame, MenuHandle windowMenu, int id,
     return client;
 }
 
-WindowHandle createMdiChild(WindowHandle client, const WindowSpec& spec) {
+WindowHandle createMdiChild(WindowHandle client, const WindowSpec& params) {
     if (!areaOf(client)) return 0;
-    WindowSpec child = spec;
+    WindowSpec child = params;
     child.parent = client;
     child.style |= kStyleChild;
     const WindowHandle window = createWindow(child);

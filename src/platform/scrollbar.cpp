@@ -154,8 +154,8 @@ ScrollBar* scrollBarOf(WindowHandle bar) {
 
 }  // namespace
 
-QWidget* makeScrollBarWidget(WindowHandle window, const WindowSpec& spec, QWidget* parent) {
-    return new ScrollBar(window, (spec.style & kStyleVScroll) != 0, parent);
+QWidget* makeScrollBarWidget(WindowHandle window, const WindowSpec& params, QWidget* parent) {
+    return new ScrollBar(window, (params.style & kStyleVScroll) != 0, parent);
 }
 
 void setScrollRange(WindowHandle bar, int minimum, int maximum, bool) {

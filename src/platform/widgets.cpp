@@ -79,9 +79,10 @@ QWidget* makeStatic(WindowHandle window, const WindowSpec&, QWidget* parent) {
     return widget;
 }
 
-QWidget* makeButton(WindowHandle window, const WindowSpec& spec, QWidget* parent) {
-    auto* button = new QPushButton(QString::fromUtf8(spec.title.data(), spec.title.size()), parent);
-    const auto id = static_cast<std::uint32_t>(spec.id) & 0xFFFF;
+QWidget* makeButton(WindowHandle window, const WindowSpec& params, QWidget* parent) {
+    auto* button =
+        new QPushButton(QString::fromUtf8(params.title.data(), params.title.size()), parent);
+    const auto id = static_cast<std::uint32_t>(params.id) & 0xFFFF;
     QObject::connect(button, &QPushButton::clicked,
                      [window, id] { sendMessage(parentOf(window), kMsgCommand, id, window); });
     return button;
@@ -361,18 +362,18 @@ WindowHandle windowOfWidget(const QWidget* widget) {
     return 0;
 }
 
-void makeWindowWidget(WindowHandle window, const WindowSpec& spec) {
-    const WindowHandle parent = spec.parent;
+void makeWindowWidget(WindowHandle window, const WindowSpec& params) {
+    const WindowHandle parent = params.parent;
     if (parent != 0 && isMdiChild(window)) {
-        if (QWidget* widget = makeMdiChildWidget(window, spec, widgetOf(parent)))
+        if (QWidget* widget = makeMdiChildWidget(window, params, widgetOf(parent)))
             attachWidget(window, widget);
         return;
     }
     QWidget* parentWidget = parent != 0 ? widgetOf(parent) : nullptr;
     if (parent != 0 && !parentWidget) return;  // a parent without widget: none here either
     QWidget* widget = nullptr;
-    if (WidgetFactory factory = factoryOf(spec.className))
-        widget = factory(window, spec, parentWidget);
+    if (WidgetFactory factory = factoryOf(params.className))
+        widget = factory(window, params, parentWidget);
     if (!widget) widget = new WindowWidget(window, parentWidget);
     widget->setProperty("karvenWindow", QVariant::fromValue(window));
     attachWidget(window, widget);
@@ -381,19 +382,20 @@ void makeWindowWidget(WindowHandle window, const WindowSpec& spec) {
         return value == kDefaultPosition ? fallback : value;
     };
     if (parent != 0) {
-        widget->setGeometry(given(spec.x, 0), given(spec.y, 0), given(spec.width, 0),
-                            given(spec.height, 0));
+        widget->setGeometry(given(params.x, 0), given(params.y, 0), given(params.width, 0),
+                            given(params.height, 0));
         return;
     }
     auto* host = new TopLevelHost(window, widget);
     host->setProperty("karvenWindow", QVariant::fromValue(window));
-    host->setWindowTitle(QString::fromUtf8(spec.title.data(), spec.title.size()));
+    host->setWindowTitle(QString::fromUtf8(params.title.data(), params.title.size()));
     setOuterWidget(window, host);
     QSize size(640, 480);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         size = screen->availableGeometry().size() * 2 / 3;
-    host->resize(given(spec.width, size.width()), given(spec.height, size.height()));
-    if (spec.x != kDefaultPosition && spec.y != kDefaultPosition) host->move(spec.x, spec.y);
+    host->resize(given(params.width, size.width()), given(params.height, size.height()));
+    if (params.x != kDefaultPosition && params.y != kDefaultPosition)
+        host->move(params.x, params.y);
 }
 
 void showNewWindow(WindowHandle window) {

@@ -172,12 +172,12 @@ MessageResult defaultWindowProc(WindowHandle, std::uint32_t, std::uint32_t, std:
     return 0;
 }
 
-WindowHandle createWindow(const WindowSpec& spec) {
+WindowHandle createWindow(const WindowSpec& params) {
     State& s = state();
-    const WindowClass* windowClass = findClass(spec.className);
+    const WindowClass* windowClass = findClass(params.className);
     if (!windowClass) return 0;
-    if (spec.parent != 0) {
-        const Window* parent = find(spec.parent);
+    if (params.parent != 0) {
+        const Window* parent = find(params.parent);
         if (!parent || parent->destroying) return 0;
     }
     if (s.nextHandle == 0) return 0;  // every handle of this run is used up
@@ -186,20 +186,20 @@ WindowHandle createWindow(const WindowSpec& spec) {
     auto window = std::make_unique<Window>();
     window->className = windowClass->name;
     window->proc = windowClass->proc;
-    window->text = spec.title;
-    window->parent = spec.parent;
-    window->style = spec.style;
-    window->x = spec.x;
-    window->y = spec.y;
-    window->width = spec.width;
-    window->height = spec.height;
-    window->id = spec.id;
+    window->text = params.title;
+    window->parent = params.parent;
+    window->style = params.style;
+    window->x = params.x;
+    window->y = params.y;
+    window->width = params.width;
+    window->height = params.height;
+    window->id = params.id;
     s.windows.emplace(handle, std::move(window));
-    if (spec.parent != 0) find(spec.parent)->children.push_back(handle);
+    if (params.parent != 0) find(params.parent)->children.push_back(handle);
     // The widget exists before kMsgCreate: the procedure may make child
     // windows, which need their parent's widget.
     if (hasApplication()) {
-        makeWindowWidget(handle, spec);
+        makeWindowWidget(handle, params);
         if (Window* made = find(handle)) made->ownWidget = made->widget != nullptr;
     }
 

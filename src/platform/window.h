@@ -54,7 +54,7 @@ MessageResult defaultWindowProc(WindowHandle window, std::uint32_t message, std:
                                 std::uint32_t lParam);
 // Creates the window, then sends it kMsgCreate. Returns 0 when the class is
 // unknown or the procedure answers the creation with -1.
-WindowHandle createWindow(const WindowSpec& spec);
+WindowHandle createWindow(const WindowSpec& params);
 // Sends kMsgDestroy to the window, then destroys its children the same way;
 // its timers stop, its queued messages are dropped and a focus inside it is
 // dropped. The handle is never given out again in this run.

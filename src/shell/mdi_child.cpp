@@ -110,11 +110,11 @@ WindowHandle openDocumentWindow(std::uint32_t command) {
         platform::mdiActivate(shell.mdiClient, open);
         return 0;
     }
-    platform::WindowSpec spec;
-    spec.className = "MdiChild";
-    spec.title = "DATA WINDOW";
-    spec.x = spec.y = spec.width = spec.height = platform::kDefaultPosition;
-    const WindowHandle window = platform::createMdiChild(shell.mdiClient, spec);
+    platform::WindowSpec params;
+    params.className = "MdiChild";
+    params.title = "DATA WINDOW";
+    params.x = params.y = params.width = params.height = platform::kDefaultPosition;
+    const WindowHandle window = platform::createMdiChild(shell.mdiClient, params);
     if (window == 0) {
         DocumentViewProc(shell.mdiClient, MSG_RELEASE_DOCUMENT, 0, 0);
         report({TextId::LowerMemoryWindow, platform::BoxIcon::Exclamation, true,

@@ -80,15 +80,15 @@ WindowHandle startEditor(const EditorStart& start) {
     menuMarks.emplace(shell.frameMenu);
     setOptionMarks(&*menuMarks);
 
-    platform::WindowSpec spec;
-    spec.className = "DarOzur";
-    spec.title = programTitle(language);
-    spec.style = platform::kStyleOverlapped | platform::kStyleClipChildren;
-    spec.x = startup.windowX;
-    spec.y = startup.windowY;
-    spec.width = startup.windowWidth;
-    spec.height = startup.windowHeight;
-    const WindowHandle frame = platform::createWindow(spec);
+    platform::WindowSpec params;
+    params.className = "DarOzur";
+    params.title = programTitle(language);
+    params.style = platform::kStyleOverlapped | platform::kStyleClipChildren;
+    params.x = startup.windowX;
+    params.y = startup.windowY;
+    params.width = startup.windowWidth;
+    params.height = startup.windowHeight;
+    const WindowHandle frame = platform::createWindow(params);
     if (frame == 0 || shell.mdiClient == 0) {
         if (frame) platform::destroyWindow(frame);
         return 0;

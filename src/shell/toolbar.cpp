@@ -106,16 +106,16 @@ platform::MessageResult CustomButtonProc(WindowHandle window, std::uint32_t mess
 bool createToolbarButtons(WindowHandle strip) {
     for (std::size_t i = 0; i < std::size(kButtons); ++i) {
         const platform::Rect place = toolbarButtonRect(static_cast<int>(i));
-        platform::WindowSpec spec;
-        spec.className = "CustomButton";
-        spec.parent = strip;
-        spec.style = platform::kStyleChild | platform::kStyleVisible | platform::kStyleTabStop;
-        spec.x = place.left;
-        spec.y = place.top;
-        spec.width = place.width();
-        spec.height = place.height();
-        spec.id = static_cast<int>(kButtons[i].command);
-        if (platform::createWindow(spec) == 0) return false;
+        platform::WindowSpec params;
+        params.className = "CustomButton";
+        params.parent = strip;
+        params.style = platform::kStyleChild | platform::kStyleVisible | platform::kStyleTabStop;
+        params.x = place.left;
+        params.y = place.top;
+        params.width = place.width();
+        params.height = place.height();
+        params.id = static_cast<int>(kButtons[i].command);
+        if (platform::createWindow(params) == 0) return false;
     }
     return true;
 }

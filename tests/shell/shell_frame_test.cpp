@@ -96,11 +96,11 @@ class Shell : public ::testing::Test {
         ASSERT_NE(shell.mdiClient, 0u);
     }
     WindowHandle probe() {
-        platform::WindowSpec spec;
-        spec.className = "ProbeChild";
-        spec.title = "probe";
-        spec.x = spec.y = spec.width = spec.height = platform::kDefaultPosition;
-        WindowHandle window = platform::createMdiChild(shell.mdiClient, spec);
+        platform::WindowSpec params;
+        params.className = "ProbeChild";
+        params.title = "probe";
+        params.x = params.y = params.width = params.height = platform::kDefaultPosition;
+        WindowHandle window = platform::createMdiChild(shell.mdiClient, params);
         platform::mdiActivate(shell.mdiClient, window);
         return window;
     }

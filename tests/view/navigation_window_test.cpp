@@ -300,9 +300,9 @@ TEST_F(Navigation, ProducedKeyPassesTheAcceleratorTable) {
     record().caret = 1000;
     commands.clear();
     ASSERT_TRUE(platform::registerWindowClass("NavCommandProbe", CommandProbe));
-    platform::WindowSpec spec;
-    spec.className = "NavCommandProbe";
-    const WindowHandle probe = platform::createWindow(spec);
+    platform::WindowSpec params;
+    params.className = "NavCommandProbe";
+    const WindowHandle probe = platform::createWindow(params);
     ASSERT_NE(probe, 0u);
     // Ctrl may still count as held when the produced key is typed: both combinations.
     static const platform::AcceleratorTemplate keys[] = {{platform::kKeyPageUp, false, false, 4242},
