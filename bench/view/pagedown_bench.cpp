@@ -17,6 +17,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_editor.h"
 #include "core/document.h"
 #include "core/lifecycle.h"
 #include "platform/gui.h"
@@ -34,60 +35,27 @@ using namespace karven;
 
 constexpr int kPressesPerRun = 2000;
 
-struct Editor {
-    std::filesystem::path dir;
-    WindowHandle frame = 0, document = 0;
-
-    Editor() {
-        dir = std::filesystem::temp_directory_path() /
-              ("karven-pagedown-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        const std::string info = (dir / "karven.ini").string();
-        std::ofstream(info) << "[PARAMETER]\r\nINIT=1\r\nLANGUAGE=ENGLISH\r\n";
-        const std::string big = (dir / "big.bin").string();
-        const int fd = ::open(big.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
-        if (fd < 0 || ::ftruncate(fd, off_t{1} << 30) != 0) std::abort();
-        ::close(fd);
-
-        frame = startEditor({info, {}});
-        platform::killTimer(frame, 1);  // no caret blinks between the presses
-        platform::moveWindow(frame, 0, 0, 1920, 1080, true);
-        if (!setPendingFileName(big)) std::abort();
-        openPending = 1;
-        document = openDocumentWindow(CMD_FILE_OPEN);
-        if (document == 0) std::abort();
-        platform::runPendingMessages();
-        // A maximised window's client area.
-        const platform::Rect client = platform::clientRect(document);
-        const platform::Rect outer = platform::windowRectInParent(document);
-        platform::moveWindow(document, 0, 0, 1920 + outer.width() - client.width(),
-                             1080 + outer.height() - client.height(), true);
-        platform::updateWindow(document);
-        platform::runPendingMessages();
-    }
-    ~Editor() {
-        platform::destroyWindow(document);
-        platform::destroyWindow(frame);
-        platform::runPendingMessages();
-        std::filesystem::remove_all(dir);
-    }
-    DocumentRecord& record() { return documentTable[findDocumentSlot(document)]; }
-};
+// A sparse 1 GiB file: the whole of it is loaded, so the run needs 1 GiB of memory.
+void writeSparseGiB(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+    if (fd < 0 || ::ftruncate(fd, off_t{1} << 30) != 0) std::abort();
+    ::close(fd);
+}
 
 void BM_HoldPageDown(benchmark::State& state) {
-    Editor editor;
+    bench::BenchEditor editor(writeSparseGiB);
     double worst = 0, total = 0;
     long presses = 0;
     for (auto _ : state) {
         // Each run starts at the top and goes 2000 pages down.
         state.PauseTiming();
         editor.record().caret = 0;
-        platform::simulateKey(editor.document, platform::kKeyHome, false, true);
+        platform::simulateKey(editor.doc, platform::kKeyHome, false, true);
         platform::runPendingMessages();
         state.ResumeTiming();
         for (int i = 0; i < kPressesPerRun; ++i) {
             const auto start = std::chrono::steady_clock::now();
-            platform::simulateKey(editor.document, platform::kKeyPageDown);
+            platform::simulateKey(editor.doc, platform::kKeyPageDown);
             platform::runPendingMessages();
             const double took =
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)

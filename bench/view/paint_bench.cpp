@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_editor.h"
 #include "core/document.h"
 #include "core/lifecycle.h"
 #include "core/messages.h"
@@ -26,55 +27,33 @@
 namespace karven {
 namespace {
 
-struct Editor {
-    std::string dir;
-    WindowHandle frame = 0, doc = 0;
+// Random bytes, some of them coloured, with marks and a selection.
+void writeRandomMiB(const std::string& path) {
+    std::vector<char> bytes(1 << 20);
+    std::mt19937 random(7);
+    for (char& b : bytes) b = static_cast<char>(random());
+    std::ofstream(path, std::ios::binary).write(bytes.data(), bytes.size());
+}
 
-    Editor() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "karven-bench-XXXXXX");
-        dir = ::mkdtemp(pattern.data()) ? pattern : std::string(".");
-        std::ofstream(dir + "/karven.ini") << "[PARAMETER]\r\nINIT=1\r\nLANGUAGE=ENGLISH\r\n";
-        // Random bytes, some of them coloured, with marks and a selection.
-        std::vector<char> bytes(1 << 20);
-        std::mt19937 random(7);
-        for (char& b : bytes) b = static_cast<char>(random());
-        std::ofstream(dir + "/data.bin", std::ios::binary).write(bytes.data(), bytes.size());
+struct PaintEditor : bench::BenchEditor {
+    PaintEditor() : BenchEditor(writeRandomMiB) {
         appSettings.blueByte = 0x00;
         appSettings.redByte = 0xFF;
-        frame = startEditor({dir + "/karven.ini", {}});
-        platform::killTimer(frame, 1);  // no caret blinks in the measurements
-        setPendingFileName(dir + "/data.bin");
-        openPending = 1;
-        doc = openDocumentWindow(CMD_FILE_OPEN);
-        platform::runPendingMessages();
-        const platform::Rect client = platform::clientRect(doc);
-        const platform::Rect outer = platform::windowRectInParent(doc);
-        platform::moveWindow(doc, 0, 0, 1920 + outer.width() - client.width(),
-                             1080 + outer.height() - client.height(), true);
-        platform::updateWindow(doc);
-        platform::runPendingMessages();
-        DocumentRecord& r = documentTable[findDocumentSlot(doc)];
+        DocumentRecord& r = record();
         for (int i = 0; i < kMaxMarks; ++i) r.marks[i] = 100 + 37 * i;
         r.hasSelection = 1;
         r.anchor = 40;
         r.caret = 300;
     }
-    ~Editor() {
-        platform::destroyWindow(doc);
-        platform::destroyWindow(frame);
-        platform::runPendingMessages();
-        std::filesystem::remove_all(dir);
-    }
-    DocumentRecord& record() { return documentTable[findDocumentSlot(doc)]; }
 };
 
-Editor& editor() {
-    static Editor instance;
+PaintEditor& editor() {
+    static PaintEditor instance;
     return instance;
 }
 
 void BM_FullRepaint(benchmark::State& state) {
-    Editor& e = editor();
+    PaintEditor& e = editor();
     for (auto _ : state) {
         platform::postMessage(e.doc, MSG_REPAINT_ALL);
         platform::runPendingMessages();
@@ -84,7 +63,7 @@ void BM_FullRepaint(benchmark::State& state) {
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_LineScroll(benchmark::State& state) {
-    Editor& e = editor();
+    PaintEditor& e = editor();
     DocumentRecord& r = e.record();
     for (auto _ : state) {
         if (r.topLine + 1 >= r.vScrollMax) {
@@ -102,7 +81,7 @@ void BM_LineScroll(benchmark::State& state) {
 BENCHMARK(BM_LineScroll)->Unit(benchmark::kMicrosecond);
 
 void BM_OneRow(benchmark::State& state) {
-    Editor& e = editor();
+    PaintEditor& e = editor();
     for (auto _ : state) {
         platform::postMessage(e.doc, MSG_REPAINT_ROW, 3);
         platform::runPendingMessages();

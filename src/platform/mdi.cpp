@@ -70,8 +70,13 @@ void refreshWindowList(WindowHandle client) {
     c->listItems.emplace_back(menu->addSeparator());
     for (std::size_t i = 0; i < c->children.size(); ++i) {
         std::string title = windowText(c->children[i]);
-        std::string caption = "&" + std::to_string(i + 1) + " ";
-        for (char ch : title) caption += ch == '&' ? std::string("&&") : std::string(1, ch);
+        std::string caption(1, '&');  // the number is the mnemonic
+        caption += std::to_string(i + 1);
+        caption += ' ';
+        for (char ch : title) {
+            if (ch == '&') caption += '&';  // a literal "&" is written twice
+            caption += ch;
+        }
         QAction* item = appendMenuCommand(c->windowMenu, caption,
                                           c->firstChildId + static_cast<std::uint32_t>(i));
         if (!item) continue;
