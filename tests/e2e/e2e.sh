@@ -58,6 +58,15 @@ wait_trace() {
     done
     fail "never saw /$pattern/"
 }
+# wait_count PATTERN N [SECONDS]: waits until N lines of the trace match.
+wait_count() {
+    local pattern=$1 count=$2 limit=${3:-20}
+    for _ in $(seq $((limit * 10))); do
+        [ "$(grep -cE -- "$pattern" "$KARVEN_TRACE")" -ge "$count" ] && return 0
+        sleep 0.1
+    done
+    fail "saw /$pattern/ fewer than $count times"
+}
 # wait_window NAME: the X window id of a top-level window whose title matches.
 wait_window() {
     local id
@@ -124,13 +133,15 @@ dump-screenshot)
     "$karven" "$work/fixture.bin" &
     pids+=($!)
     frame=$(wait_window 'Orlune Binery Editer')
-    wait_trace '^repaint-all '
-    sleep 1
-    # Window > Editing size gives the document its standard size.
+    wait_count '^repaint-all ' 1
+    # Window > Editing size gives the document its standard size: a new
+    # layout and a full repaint.
     keys "$frame" alt+w s
-    sleep 1
+    wait_count '^repaint-all ' 2
+    # Each step of the selection repaints the dump once.
     keys "$frame" shift+Right shift+Right shift+Right shift+Right
-    sleep 1.5
+    wait_count '^repaint-all ' 6
+    sleep 0.5  # the last picture reaches the X server
     read -r _ x y cw h n < <(grep '^layout ' "$KARVEN_TRACE" | tail -1)
     [ -n "${n:-}" ] || fail "no layout in the trace"
     "$screen_check" grab "$work/screen.png" || fail "no screenshot"
@@ -152,4 +163,5 @@ dump-screenshot)
     fail "unknown flow"
     ;;
 esac
+[ -n "${E2E_SHOW_TRACE:-}" ] && cat "$KARVEN_TRACE"
 echo "ok: $flow"
