@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_dir.h"
 #include "settings/infofile.h"
 #include "settings/partedit_defs.h"
 #include "settings/settings.h"
+#include "support/temp_dir.h"
 
 namespace karven {
 namespace {

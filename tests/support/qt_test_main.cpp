@@ -6,7 +6,9 @@
 
 // The system's font configuration library keeps caches for the life of the
 // process; they are not ours to free. Everything else must be.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 int main(int argc, char** argv) {
     // Tests never need a display: use the offscreen platform unless one is chosen.
