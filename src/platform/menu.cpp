@@ -251,7 +251,17 @@ bool setWindowMenu(WindowHandle window, MenuHandle menu) {
     auto* bar = new QMenuBar(outer);
     // Inside the window, so that the client area is what lies below it.
     bar->setNativeMenuBar(false);
-    bar->addActions(record->menu->actions());
+    // A popup whose caption begins with a backspace goes, with every popup
+    // after it, to the right end of the bar.
+    QMenuBar* right = nullptr;
+    for (QAction* action : record->menu->actions()) {
+        if (!right && action->property(kCaptionProperty).toString().startsWith(QChar('\b'))) {
+            right = new QMenuBar(bar);
+            right->setNativeMenuBar(false);
+            bar->setCornerWidget(right, Qt::TopRightCorner);
+        }
+        (right ? right : bar)->addAction(action);
+    }
     layout->setMenuBar(bar);
     record->owner = window;
     shown = {menu, bar};

@@ -1,11 +1,13 @@
 // Menus from templates, the menu bar, popups and the accelerator table.
 #include <gtest/gtest.h>
 
+#include <QMenuBar>
 #include <cstdint>
 #include <vector>
 
 #include "platform/gui.h"
 #include "platform/menu.h"
+#include "platform/window_widget.h"
 
 namespace karven::platform {
 namespace {
@@ -105,6 +107,18 @@ TEST_F(MenuTest, TheTemplateGivesPopupsItemsAndStates) {
     // The bar lies above the client area.
     showWindow(frame, Show::Normal);
     EXPECT_GT(windowRect(frame).height() - clientRect(frame).height(), 10);
+}
+
+TEST_F(MenuTest, APopupCaptionStartingWithBackspaceStandsAtTheRightEnd) {
+    showWindow(frame, Show::Normal);
+    auto* bar = outerWidgetOf(frame)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    auto* right = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));
+    ASSERT_NE(right, nullptr);
+    ASSERT_EQ(right->actions().size(), 1);
+    EXPECT_EQ(right->actions()[0]->text(), "&Help");  // shown without the backspace
+    EXPECT_EQ(bar->actions().size(), 2);              // File and Option stay on the left
+    EXPECT_NE(subMenu(menu, 2), 0u);                  // still the third popup of the menu
 }
 
 TEST_F(MenuTest, ChoosingAnItemOpensItsPopupsThenSendsTheCommand) {
