@@ -151,6 +151,7 @@ void forgetMdiWindow(WindowHandle window) {
         if (std::find(c.children.begin(), c.children.end(), window) == c.children.end()) continue;
         std::erase(c.children, window);
         std::erase(c.recent, window);
+        trace("mdi-closed", windowText(window));
         const WindowHandle clientHandle = client;
         if (QMdiSubWindow* sub = subWindowOf(window)) {
             c.steering = true;

@@ -32,6 +32,10 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL ($flow): $*" >&2
+    if [ -n "$screen_check" ] && [ -n "${DISPLAY:-}" ]; then
+        "$screen_check" grab "/tmp/karven-e2e-$flow.png" 2>/dev/null &&
+            echo "the screen at that moment: /tmp/karven-e2e-$flow.png" >&2
+    fi
     echo "--- trace:" >&2
     cat "$KARVEN_TRACE" >&2
     exit 1
@@ -78,6 +82,7 @@ keys() {
     local win=$1
     shift
     xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win"
+    sleep 0.2  # a window just mapped takes keys only once it has settled
     xdotool key --delay 80 "$@"
 }
 
@@ -102,9 +107,9 @@ handoff)
 open-dialog)
     "$karven" &
     pids+=($!)
-    frame=$(wait_window 'Orlune Binery Editer')
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
     keys "$frame" ctrl+F12
-    dialog=$(wait_window 'Select files')
+    dialog=$(wait_window 'Select files') || exit 1
     xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
     xdotool type --delay 20 "$work/second.bin"
     xdotool key Return
@@ -113,12 +118,12 @@ open-dialog)
 language-about)
     "$karven" &
     pids+=($!)
-    frame=$(wait_window 'Orlune Binery Editer')
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
     # Option > Japanese, then Help > About: the box comes in Japanese while
     # the menu bar keeps its English captions.
     keys "$frame" alt+o j
     keys "$frame" alt+h a
-    about=$(wait_window 'バイナリエディタについて')
+    about=$(wait_window 'バイナリエディタについて') || exit 1
     keys "$about" Return
     wait_trace '^dialog-end KARVENABOUTBOX'
     ;;
@@ -132,7 +137,7 @@ dump-screenshot)
         >"$KARVEN_INI"
     "$karven" "$work/fixture.bin" &
     pids+=($!)
-    frame=$(wait_window 'Orlune Binery Editer')
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
     wait_count '^repaint-all ' 1
     # Window > Editing size gives the document its standard size: a new
     # layout and a full repaint.
@@ -158,6 +163,62 @@ dump-screenshot)
         "$screen_check" compare "${args[@]}" ||
             fail "the dump on screen differs from tests/e2e/reference/dump.png (cells named above; screenshot kept as $work/screen.png only while the test runs)"
     fi
+    ;;
+close-modified)
+    # Nothing types into a document yet, so a document is made "modified" by
+    # a Save as that fails: its temporary name is taken by a directory.
+    mkdir "$work/doc.\$\$\$"
+    "$karven" &
+    pid=$!
+    pids+=($pid)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    modified_document() {  # New file, then a Save as that cannot write
+        keys "$frame" alt+f n
+        keys "$frame" alt+f a
+        local dialog
+        dialog=$(wait_window 'Save as') || exit 1
+        xdotool windowfocus --sync "$dialog"
+        xdotool type --delay 20 "$work/doc.bin"
+        xdotool key Return
+        dismiss_box "Can't write in file."
+    }
+    # A box without a caption has no title to find it by: it is the program's
+    # other visible window (the display is ours alone).
+    dismiss_box() {
+        wait_trace "^box $1"
+        local box="" w
+        for _ in $(seq 50); do
+            for w in $(xdotool search --onlyvisible --class karven 2>/dev/null); do
+                [ "$w" != "$frame" ] && box=$w
+            done
+            [ -n "$box" ] && break
+            sleep 0.2
+        done
+        [ -n "$box" ] || fail "no box \"$1\" on the screen"
+        keys "$box" Return
+        sleep 0.3
+    }
+    answer_close() {  # Close, then answer the question with the given key
+        keys "$frame" alt+f c
+        local question
+        question=$(wait_window 'doc\.bin') || exit 1
+        keys "$question" "$1"
+        sleep 0.5
+    }
+    modified_document
+    answer_close Escape          # Cancel: the window stays ...
+    answer_close alt+n           # ... and is asked about again; No closes it
+    wait_count '^mdi-closed ' 1
+    [ ! -e "$work/doc.bin" ] || fail "No saved the document"
+
+    modified_document
+    answer_close alt+y           # Yes, but the save fails again: the window stays
+    dismiss_box "Can't write in file."
+    rmdir "$work/doc.\$\$\$"
+    answer_close alt+y           # Yes with a save that works: saved and closed
+    wait_count '^mdi-closed ' 2
+    [ -e "$work/doc.bin" ] || fail "Yes did not save the document"
+    [ "$(grep -c '^box Overwrite ?' "$KARVEN_TRACE")" -eq 4 ] || fail "expected four close questions"
     ;;
 *)
     fail "unknown flow"
