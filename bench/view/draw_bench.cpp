@@ -14,6 +14,7 @@
 #include "platform/gui.h"
 #include "platform/paint.h"
 #include "platform/window.h"
+#include "qt_bench_main.h"
 #include "view/format.h"
 
 namespace {
@@ -140,11 +141,4 @@ BENCHMARK(BM_LineScrollBinaryKanji)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    karven::platform::initialize(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KARVEN_QT_BENCHMARK_MAIN()

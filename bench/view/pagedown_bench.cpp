@@ -24,6 +24,7 @@
 #include "platform/mdi.h"
 #include "platform/templates.h"
 #include "platform/window.h"
+#include "qt_bench_main.h"
 #include "resources/menus.h"
 #include "shell/mdi_child.h"
 #include "shell/shell_state.h"
@@ -75,11 +76,4 @@ BENCHMARK(BM_HoldPageDown)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    karven::platform::initialize(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KARVEN_QT_BENCHMARK_MAIN()

@@ -19,6 +19,7 @@
 #include "core/messages.h"
 #include "platform/gui.h"
 #include "platform/window.h"
+#include "qt_bench_main.h"
 #include "resources/menus.h"
 #include "settings/settings.h"
 #include "shell/mdi_child.h"
@@ -92,11 +93,4 @@ BENCHMARK(BM_OneRow)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace karven
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    karven::platform::initialize(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KARVEN_QT_BENCHMARK_MAIN()

@@ -28,6 +28,7 @@
 #include "shell/startup.h"
 #include "shell/toolbar.h"
 #include "support/dialog_script.h"
+#include "support/editor_fixture.h"
 #include "support/temp_dir.h"
 
 namespace karven {
@@ -72,13 +73,7 @@ class Shell : public ::testing::Test {
         test::writeBytes(infoPath, bytes("[PARAMETER]\r\nINIT=1\r\nLANGUAGE=ENGLISH\r\n"));
     }
     void TearDown() override {
-        if (platform::isWindow(frame)) {
-            for (WindowHandle child : platform::mdiChildren(shell.mdiClient))
-                platform::destroyWindow(child);
-            platform::destroyWindow(frame);
-        }
-        platform::runPendingMessages();
-        if (platform::quitRequested()) platform::runEventLoop();  // takes the frame's quit
+        test::closeEditor(frame);
         setOptionMarks(nullptr);
         platform::setDialogAnswerer(nullptr);
         platform::setPopupAnswerer(nullptr);

@@ -25,6 +25,18 @@
 
 namespace karven::test {
 
+// Closes every document window and the frame, and lets the frame's quit
+// request end: what each window test leaves behind.
+inline void closeEditor(WindowHandle frame) {
+    if (platform::isWindow(frame)) {
+        for (WindowHandle child : platform::mdiChildren(shell.mdiClient))
+            platform::destroyWindow(child);
+        platform::destroyWindow(frame);
+    }
+    platform::runPendingMessages();
+    if (platform::quitRequested()) platform::runEventLoop();  // takes the frame's quit
+}
+
 class EditorFixture : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -48,13 +60,7 @@ class EditorFixture : public ::testing::Test {
         ASSERT_GT(h, 0);
     }
     void TearDown() override {
-        if (platform::isWindow(frame)) {
-            for (WindowHandle child : platform::mdiChildren(shell.mdiClient))
-                platform::destroyWindow(child);
-            platform::destroyWindow(frame);
-        }
-        platform::runPendingMessages();
-        if (platform::quitRequested()) platform::runEventLoop();  // takes the frame's quit
+        closeEditor(frame);
         platform::installAccelerators(platform::loadAccelerators(acceleratorTable()), 0);
         setOptionMarks(nullptr);
         resetDocumentTableForTest();
