@@ -1,12 +1,15 @@
 #include "platform/text_codec.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <locale.h>
 #include <clocale>
 #include <cwchar>
+#include <vector>
 
 #include "view/charclass.h"
 
@@ -90,6 +93,78 @@ std::optional<TerminalGlyphs> shiftJisTerminalGlyphs() {
         }
     }
     return glyphs;
+}
+
+namespace {
+
+// Code page 932 forms of the basic multilingual plane, found one character
+// at a time as they are first asked for: the encoder's form, kept only when
+// the decoder reads it back as the same character.
+class ShiftJisEncoder {
+  public:
+    static constexpr std::uint16_t kUnknown = 0xFFFE;  // not asked yet
+    static constexpr std::uint16_t kNone = 0xFFFF;     // no form (FF is no lead byte)
+
+    ShiftJisEncoder()
+        : encoder_(kCodePage932, QStringConverter::Flag::Stateless),
+          decoder_(kCodePage932, QStringConverter::Flag::Stateless),
+          forms_(0x10000, kUnknown) {}
+
+    // Appends the form of `c` to `out`; false when it has none.
+    bool append(char32_t c, std::string& out) {
+        if (c > 0xFFFF) return false;
+        std::uint16_t& form = forms_[c];
+        if (form == kUnknown) form = find(static_cast<char16_t>(c));
+        if (form == kNone) return false;
+        if (form > 0xFF) out.push_back(static_cast<char>(form >> 8));
+        out.push_back(static_cast<char>(form & 0xFF));
+        return true;
+    }
+
+  private:
+    std::uint16_t find(char16_t c) {
+        // U+FFFD stands for what the decoder could not read: it has no form.
+        if (!encoder_.isValid() || !decoder_.isValid() || QChar::isSurrogate(c) || c == 0xFFFD)
+            return kNone;
+        encoder_.resetState();
+        const QByteArray bytes = encoder_.encode(QStringView(&c, 1));
+        if (bytes.isEmpty() || bytes.size() > 2) return kNone;
+        decoder_.resetState();
+        const QString back = decoder_.decode(bytes);
+        if (back.size() != 1 || back.at(0).unicode() != c) return kNone;
+        const auto first = static_cast<std::uint8_t>(bytes[0]);
+        if (bytes.size() == 1) return isLeadByte(first) ? kNone : first;
+        return static_cast<std::uint16_t>(first << 8 | static_cast<std::uint8_t>(bytes[1]));
+    }
+
+    QStringEncoder encoder_;
+    QStringDecoder decoder_;
+    std::vector<std::uint16_t> forms_;
+};
+
+ShiftJisEncoder& shiftJisEncoder() {
+    static ShiftJisEncoder encoder;
+    return encoder;
+}
+
+}  // namespace
+
+std::string shiftJisOfCharacter(char32_t c) {
+    std::string out;
+    shiftJisEncoder().append(c, out);
+    return out;
+}
+
+std::string utf8ToShiftJis(std::string_view utf8) {
+    const QString text =
+        QString::fromUtf8(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    std::string out;
+    out.reserve(utf8.size());
+    ShiftJisEncoder& encoder = shiftJisEncoder();
+    for (const char32_t c : text.toUcs4()) {
+        if (!encoder.append(c, out)) out.push_back('?');
+    }
+    return out;
 }
 
 }  // namespace karven

@@ -22,4 +22,13 @@ std::optional<std::string> shiftJisToUtf8(std::string_view bytes);
 // when the system has no code page 932 decoder.
 std::optional<TerminalGlyphs> shiftJisTerminalGlyphs();
 
+// One Unicode character in code page 932: one byte, or a lead and a trail
+// byte. Empty when the code page holds no character that reads back as this
+// one (no near matches: U+00A5 is not 0x5C).
+std::string shiftJisOfCharacter(char32_t c);
+
+// UTF-8 text in code page 932; a character without a form there becomes
+// "?". Invalid UTF-8 counts as such characters.
+std::string utf8ToShiftJis(std::string_view utf8);
+
 }  // namespace karven
