@@ -25,20 +25,32 @@ void appendTerminalLine(std::string_view lineText, int n, const TerminalGlyphs& 
         out.append(lineText);
         return;
     }
-    out.append(lineText.substr(0, cells));
+    // Room for the worst case, given back afterwards: every glyph is copied
+    // as its full 4-byte array and the write position moves by its size, so
+    // no cell costs a branch on its length. A cell's glyph takes at most 3
+    // bytes, a pair's at most 4 for two cells.
+    const std::string_view tail = lineText.substr(spare + 1);
+    const std::size_t before = out.size();
+    char* const start = out.extend(cells + 4 * (spare - cells + 1) + tail.size());
+    std::memcpy(start, lineText.data(), cells);
+    char* p = start + cells;
     std::size_t i = cells;
     while (i <= spare) {
         const auto b = static_cast<std::uint8_t>(lineText[i]);
+        const TerminalGlyph* glyph;
         if (isLeadByte(b) && i < spare) {
-            const auto trail = static_cast<std::uint8_t>(lineText[i + 1]);
-            out.append(glyphs.pair[b * 256u + trail].view());
+            glyph = &glyphs.pair[b * 256u + static_cast<std::uint8_t>(lineText[i + 1])];
             i += 2;
         } else {
-            out.append(glyphs.single[b].view());
+            glyph = &glyphs.single[b];
             i += 1;
         }
+        std::memcpy(p, glyph->text.data(), 4);
+        p += glyph->size;
     }
-    out.append(lineText.substr(spare + 1));
+    std::memcpy(p, tail.data(), tail.size());
+    p += tail.size();
+    out.truncate(before + static_cast<std::size_t>(p - start));
 }
 
 // ---------------------------------------------------------------------------

@@ -68,6 +68,9 @@ class DumpText {
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     void clear() { size_ = 0; }
+    // Gives back the end of what extend() handed out: the text keeps `size`
+    // characters (no more than it has).
+    void truncate(std::size_t size) { size_ = size < size_ ? size : size_; }
 
   private:
     std::unique_ptr<char[]> data_;
