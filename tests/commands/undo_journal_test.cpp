@@ -6,29 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "vector_target.h"
+
 namespace karven {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-// A document's bytes as a plain vector; `failGrowth` refuses to lengthen it.
-class VectorTarget : public ByteChangeTarget {
-  public:
-    explicit VectorTarget(Bytes data = {}) : data(std::move(data)) {}
-    std::size_t size() const override { return data.size(); }
-    std::span<const std::uint8_t> bytes(std::size_t offset, std::size_t count) const override {
-        return {data.data() + offset, count};
-    }
-    bool replace(std::size_t offset, std::size_t removed,
-                 std::span<const std::uint8_t> inserted) override {
-        if (failGrowth && inserted.size() > removed) return false;
-        data.erase(data.begin() + offset, data.begin() + offset + removed);
-        data.insert(data.begin() + offset, inserted.begin(), inserted.end());
-        return true;
-    }
-    Bytes data;
-    bool failGrowth = false;
-};
 
 Bytes bytesOf(const std::string& text) {
     return Bytes(text.begin(), text.end());
