@@ -18,8 +18,9 @@ namespace karven::platform {
 // hold gives the default beep and nothing else.
 void queueTypedText(WindowHandle window, const QString& text);
 
-// Whether typed bytes still wait to be posted: a key-down must wait behind
-// them (queueKeyDown) to keep the user's order.
+// Whether typed bytes still wait to be posted. A key-down that comes while
+// they (or any posted message) wait is queued behind them (queueKeyDown),
+// so the user's order holds.
 bool typedInputWaiting();
 void queueKeyDown(WindowHandle window, std::uint32_t key);
 

@@ -310,8 +310,9 @@ void WindowWidget::keyPressEvent(QKeyEvent* event) {
     const InputModifiers input(event->modifiers());
     const WindowHandle window = window_;
     if (const std::uint16_t key = virtualKeyOf(event->key()); key != 0) {
-        // Behind bytes still waiting, a key waits too: the user's order holds.
-        if (typedInputWaiting()) {
+        // While typed bytes or posted messages wait, a key waits behind
+        // them (as input does): a byte typed before it is handled first.
+        if (typedInputWaiting() || pendingMessageCount() > 0) {
             queueKeyDown(window, key);
         } else {
             sendMessage(window, kMsgKeyDown, key, 1);

@@ -182,11 +182,11 @@ TEST_F(GuiTest, TypedTextIsPostedAByteAtATime) {
          {typed('a'), right, typed(0x82), right, typed(0xA0), right},
          0},
         {"input-method commit",
-         [=] { simulateInputMethodCommit(window, "\xE6\x97\xA5" "A"); },
+         [=] { simulateInputMethodCommit(window, "\xE6\x97\xA5\x41"); },
          {typed(0x93), right, typed(0xFA), right, typed('A'), right},
          0},  // "日A"
         {"no code page 932 form",
-         [=] { simulateChar(window, "\xC3\xA9" "b"); },  // "éb"
+         [=] { simulateChar(window, "\xC3\xA9\x62"); },  // "éb"
          {typed('b'), right},
          1},
         {"a key waits behind typed bytes",
@@ -195,6 +195,13 @@ TEST_F(GuiTest, TypedTextIsPostedAByteAtATime) {
              simulateKey(window, kKeyLeft);
          },
          {typed('x'), right, typed('y'), right, {window, kMsgKeyDown, kKeyLeft, 1}},
+         0},
+        {"a key waits behind the last byte, already posted",
+         [=] {
+             simulateChar(window, "z");
+             simulateKey(window, kKeyLeft);
+         },
+         {typed('z'), right, {window, kMsgKeyDown, kKeyLeft, 1}},
          0},
     };
     for (const auto& c : cases) {
