@@ -119,7 +119,9 @@ void BM_HexCopy(benchmark::State& state) {
     const auto& data = document();
     for (auto _ : state) {
         karven::platform::ClipboardText text;
-        text.append(karven::hexClipboardText(data));
+        text.reserve(2 * data.size());
+        karven::writeHexClipboardText(data,
+                                      [&text](std::string_view piece) { text.append(piece); });
         benchmark::DoNotOptimize(text.size());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));

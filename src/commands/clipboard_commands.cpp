@@ -9,13 +9,22 @@
 
 namespace karven {
 
-void copyToClipboard(std::span<const std::uint8_t> selected, bool hexColumn) {
-    if (hexColumn) {
-        platform::setClipboardText(hexClipboardText(selected));
-        return;
+bool copyToClipboard(std::span<const std::uint8_t> selected, bool hexColumn) {
+    try {
+        if (hexColumn) {
+            platform::ClipboardText text;
+            if (!text.reserve(2 * selected.size())) return false;
+            writeHexClipboardText(selected,
+                                  [&text](std::string_view piece) { text.append(piece); });
+            platform::setClipboardText(std::move(text));
+            return true;
+        }
+        const std::string_view text = characterColumnText(selected);
+        platform::setClipboardTextAndBytes(shiftJisToUtf8(text).value_or(std::string()), selected);
+    } catch (const std::bad_alloc&) {
+        return false;
     }
-    const std::string_view text = characterColumnText(selected);
-    platform::setClipboardTextAndBytes(shiftJisToUtf8(text).value_or(std::string()), selected);
+    return true;
 }
 
 bool copyImageToClipboard(std::span<const std::uint8_t> data, ByteRange range, bool whole,

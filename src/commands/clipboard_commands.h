@@ -13,8 +13,9 @@ namespace karven {
 
 // Copy in the caret's column: the hexadecimal column gives two digits per
 // byte; the character column gives other programs the bytes up to the
-// first NUL as UTF-8 text and karven every byte.
-void copyToClipboard(std::span<const std::uint8_t> selected, bool hexColumn);
+// first NUL as UTF-8 text and karven every byte. False, the clipboard left
+// as it was, when the room for the text cannot be had.
+bool copyToClipboard(std::span<const std::uint8_t> selected, bool hexColumn);
 
 // Image copy of `range` of `data` (every byte when the range is empty and
 // `whole` is set). False when the room for the text cannot be had.

@@ -19,6 +19,12 @@ std::string hexClipboardText(std::span<const std::uint8_t> bytes) {
     return text;
 }
 
+void writeHexClipboardText(std::span<const std::uint8_t> bytes, const TextSink& sink) {
+    constexpr std::size_t kPiece = std::size_t(1) << 19;
+    for (std::size_t at = 0; at < bytes.size(); at += kPiece)
+        sink(hexClipboardText(bytes.subspan(at, std::min(kPiece, bytes.size() - at))));
+}
+
 std::vector<std::uint8_t> parseHexClipboardText(std::string_view text) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(text.size() / 2);

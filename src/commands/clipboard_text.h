@@ -19,6 +19,13 @@ namespace karven {
 // Two upper-case digits per byte, high digit first, nothing between.
 std::string hexClipboardText(std::span<const std::uint8_t> bytes);
 
+// Receives a text in pieces, in order.
+using TextSink = std::function<void(std::string_view)>;
+
+// The same text handed on in pieces of about a megabyte, so that no second
+// copy of a large selection's text is needed.
+void writeHexClipboardText(std::span<const std::uint8_t> bytes, const TextSink& sink);
+
 // The bytes of a hexadecimal text: digits of either case taken in pairs,
 // high digit first, up to the first character that is not a digit; an
 // unpaired last digit is dropped. "41424" gives 41 42, "41 42" gives 41,
@@ -36,9 +43,6 @@ struct ImageCopyOptions {
     // raw cells.
     const TerminalGlyphs* glyphs = nullptr;
 };
-
-// Receives the text in pieces, in order.
-using TextSink = std::function<void(std::string_view)>;
 
 // The dump text of the bytes [start, start + count) of `data`: the column
 // header, then every dump line that holds bytes of the range with only those

@@ -17,13 +17,13 @@ TEST(ClipboardCommands, CopyAndPasteInBothColumns) {
     platform::ClipboardStandIn clipboard;
     const Bytes bytes{0x00, 0x41, 0xFF};
 
-    copyToClipboard(bytes, true);
+    ASSERT_TRUE(copyToClipboard(bytes, true));
     EXPECT_EQ(clipboard.contents.text, "0041FF");
     EXPECT_FALSE(clipboard.contents.bytes.has_value());
     EXPECT_EQ(clipboardBytesForPaste(true), bytes);
 
     // Other programs see the text end at the NUL; karven gets every byte.
-    copyToClipboard(bytes, false);
+    ASSERT_TRUE(copyToClipboard(bytes, false));
     EXPECT_EQ(clipboard.contents.text, "");
     EXPECT_EQ(clipboardBytesForPaste(false), bytes);
 

@@ -32,9 +32,12 @@ TEST(ClipboardText, HexTextAndBack) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(parseHexClipboardText(c.text), c.bytes);
     }
-    Bytes all(256);
-    for (int b = 0; b < 256; ++b) all[b] = static_cast<std::uint8_t>(b);
-    EXPECT_EQ(parseHexClipboardText(hexClipboardText(all)), all);
+    Bytes all(3 << 20);
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint8_t>(i * 7);
+    std::string pieces;
+    writeHexClipboardText(all, [&pieces](std::string_view piece) { pieces += piece; });
+    EXPECT_EQ(pieces, hexClipboardText(all));
+    EXPECT_EQ(parseHexClipboardText(pieces), all);
 }
 
 TEST(ClipboardText, CharacterColumnTextEndsAtTheFirstNul) {
