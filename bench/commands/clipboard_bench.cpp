@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "base/cp932.h"
 #include "commands/clipboard_text.h"
 #include "platform/clipboard.h"
-#include "platform/text_codec.h"
 #include "support/random_document.h"
 
 extern char** environ;

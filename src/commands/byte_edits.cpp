@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "view/charclass.h"
+#include "base/charclass.h"
 #include "view/hex_digit.h"
 
 namespace karven {

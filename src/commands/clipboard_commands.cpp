@@ -3,9 +3,9 @@
 #include <new>
 #include <string>
 
+#include "base/cp932.h"
 #include "commands/clipboard_text.h"
 #include "platform/clipboard.h"
-#include "platform/text_codec.h"
 
 namespace karven {
 

@@ -1,4 +1,4 @@
-#include "platform/text_codec.h"
+#include "base/cp932.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,7 +11,7 @@
 #include <cwchar>
 #include <vector>
 
-#include "view/charclass.h"
+#include "base/charclass.h"
 
 namespace karven {
 namespace {

@@ -5,8 +5,8 @@
 #include <deque>
 #include <string>
 
+#include "base/cp932.h"
 #include "platform/dialogs.h"
-#include "platform/text_codec.h"
 
 namespace karven::platform {
 namespace {
