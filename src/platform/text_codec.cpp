@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <locale.h>
 #include <clocale>
@@ -53,6 +54,28 @@ std::optional<std::string> shiftJisToUtf8(std::string_view bytes) {
         decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     const QByteArray utf8 = text.toUtf8();
     return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+std::optional<std::string> utf8ToShiftJis(std::string_view utf8) {
+    QStringEncoder encoder(kCodePage932, QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(kCodePage932, QStringConverter::Flag::Stateless);
+    if (!encoder.isValid() || !decoder.isValid()) return std::nullopt;
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    std::string out;
+    // One character at a time, and a character counts as encoded only when
+    // its bytes decode back to it: the encoder's error flag is not reliable,
+    // and what it writes for a character it cannot map is a plain byte.
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString one = text.mid(i, length);
+        i += length;
+        encoder.resetState();
+        const QByteArray bytes = encoder.encode(one);
+        decoder.resetState();
+        if (bytes.isEmpty() || decoder.decode(bytes) != one) return std::nullopt;
+        out.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    }
+    return out;
 }
 
 std::optional<TerminalGlyphs> shiftJisTerminalGlyphs() {

@@ -14,6 +14,10 @@ namespace karven {
 // Empty when the system has no code page 932 decoder.
 std::optional<std::string> shiftJisToUtf8(std::string_view bytes);
 
+// UTF-8 text as Shift-JIS bytes; nullopt when a character has no code page
+// 932 form (or the system has no encoder).
+std::optional<std::string> utf8ToShiftJis(std::string_view utf8);
+
 // The glyphs the --utf8 dump shows for the character column: half-width
 // katakana 0xA1-0xDF as their one-column characters, every lead/trail pair
 // that decodes to a visible character as that character (a narrow one is

@@ -40,6 +40,9 @@ constexpr std::array kTexts{
     Wording{TextId::DisabledStatus, "変更禁止", "Disable"},
     Wording{TextId::InsertStatus, "挿入", "INS"},
     Wording{TextId::OverwriteStatus, "上書", "OVR"},
+    Wording{TextId::MaxCharacters, "入力可能文字列は最大%d文字です", "Max %d Characters."},
+    Wording{TextId::NotInCodePage, "Shift-JISにない文字は使えません",
+            "Can't use characters outside Shift-JIS."},
 };
 static_assert(kTexts.size() == static_cast<std::size_t>(TextId::Count));
 

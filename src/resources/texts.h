@@ -31,6 +31,8 @@ enum class TextId {
     DisabledStatus,
     InsertStatus,
     OverwriteStatus,
+    MaxCharacters,  // "%d" = the most bytes a find or jump text holds
+    NotInCodePage,  // a typed character has no code page 932 form
     Count
 };
 

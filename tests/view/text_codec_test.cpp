@@ -25,6 +25,25 @@ TEST(ShiftJis, DecodesCodePage932) {
     }
 }
 
+TEST(ShiftJis, EncodesWhatCodePage932Has) {
+    struct Case {
+        std::string utf8;
+        std::optional<std::string> sjis;
+    };
+    const Case cases[] = {
+        {"abc\\~", "abc\\~"},
+        {"\xE3\x81\x82\xE4\xBA\x9C", "\x82\xA0\x88\x9F"},  // hiragana A, kanji "a"
+        {"\xEF\xBD\xB1", "\xB1"},                          // half-width katakana A
+        {"\xEF\xBD\x9E", "\x81\x60"},                      // full-width tilde, the wave dash
+        {"", ""},
+        {"a\xE2\x82\xAC", std::nullopt},     // the euro sign is not in the code page
+        {"\xED\x95\x9C", std::nullopt},      // nor is hangul
+        {"\xF0\x9F\x98\x80", std::nullopt},  // nor an emoji (a surrogate pair)
+        {"?", "?"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(utf8ToShiftJis(c.utf8), c.sjis) << c.utf8;
+}
+
 TEST(ShiftJis, TerminalGlyphs) {
     const std::optional<TerminalGlyphs> glyphs = shiftJisTerminalGlyphs();
     ASSERT_TRUE(glyphs.has_value());
