@@ -43,6 +43,9 @@ constexpr std::array kTexts{
     Wording{TextId::MaxCharacters, "入力可能文字列は最大%d文字です", "Max %d Characters."},
     Wording{TextId::NotInCodePage, "Shift-JISにない文字は使えません",
             "Can't use characters outside Shift-JIS."},
+    Wording{TextId::CantExecuteUnsaved, "保管していないファイルは実行出来ません", "Can't execute"},
+    Wording{TextId::CantExecuteFile, "ファイルが実行出来ません", "Can't execute"},
+    Wording{TextId::NoAssociation, "ファイルに関連付けがありません", "Can't execute"},
 };
 static_assert(kTexts.size() == static_cast<std::size_t>(TextId::Count));
 

@@ -33,6 +33,9 @@ enum class TextId {
     OverwriteStatus,
     MaxCharacters,  // "%d" = the most bytes a find or jump text holds
     NotInCodePage,  // a typed character has no code page 932 form
+    CantExecuteUnsaved,
+    CantExecuteFile,
+    NoAssociation,
     Count
 };
 
