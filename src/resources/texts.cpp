@@ -46,6 +46,20 @@ constexpr std::array kTexts{
     Wording{TextId::CantExecuteUnsaved, "保管していないファイルは実行出来ません", "Can't execute"},
     Wording{TextId::CantExecuteFile, "ファイルが実行出来ません", "Can't execute"},
     Wording{TextId::NoAssociation, "ファイルに関連付けがありません", "Can't execute"},
+    Wording{TextId::NothingStrings, "文字列が設定されていません", "Nothing strings"},
+    Wording{TextId::AtTheLast, "ファイルの末尾です", "At the last"},
+    Wording{TextId::AtTheTop, "ファイルの先頭です", "At the top"},
+    Wording{TextId::CantFound, "文字列が見つかりません", "Can't found"},
+    Wording{TextId::FindResultCaption, "検索結果", "Find result"},
+    Wording{TextId::TooManyMarks, "10ヶ所以上マークできません", "Too many marks"},
+    Wording{TextId::NothingMark, "マークがありません", "Nothing mark"},
+    Wording{TextId::AtLeastTwoFiles, "2ファイル以上オープンしてください", "At least 2 files"},
+    Wording{TextId::CantCompare, "最短ファイルの末尾以降になっています", "Can't compare."},
+    Wording{TextId::MismatchFilesize, "ファイルのサイズが違います。続けますか？",
+            "Mismatch filesize. continue ?"},
+    Wording{TextId::CompareCaption, "相違検出", "Compare"},
+    Wording{TextId::NoDifference, "ファイルに相違はありません", "No difference."},
+    Wording{TextId::NoDifferenceAfterCaret, "キャレット以降に違いはありません", "No difference."},
 };
 static_assert(kTexts.size() == static_cast<std::size_t>(TextId::Count));
 

@@ -36,6 +36,19 @@ enum class TextId {
     CantExecuteUnsaved,
     CantExecuteFile,
     NoAssociation,
+    NothingStrings,
+    AtTheLast,
+    AtTheTop,
+    CantFound,
+    FindResultCaption,
+    TooManyMarks,
+    NothingMark,
+    AtLeastTwoFiles,
+    CantCompare,
+    MismatchFilesize,
+    CompareCaption,
+    NoDifference,            // Find difference
+    NoDifferenceAfterCaret,  // Next difference
     Count
 };
 
