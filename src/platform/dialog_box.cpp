@@ -123,6 +123,9 @@ void moveDialogFocus(WindowHandle dialog, bool forward) {
         if (current && (stops[i] == current || stops[i]->isAncestorOf(current))) at = i;
     const std::ptrdiff_t next = ((forward ? at + 1 : at - 1) % count + count) % count;
     stops[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // An edit reached from the keyboard (or focused first) has its text
+    // selected, so that typing replaces it.
+    if (auto* edit = qobject_cast<QLineEdit*>(stops[next])) edit->selectAll();
 }
 
 // Enter presses the focused push button, else the default button; Esc is the

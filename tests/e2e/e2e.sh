@@ -220,6 +220,31 @@ close-modified)
     [ -e "$work/doc.bin" ] || fail "Yes did not save the document"
     [ "$(grep -c '^box Overwrite ?' "$KARVEN_TRACE")" -eq 4 ] || fail "expected four close questions"
     ;;
+display-bytes)
+    "$karven" "$work/first.bin" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    wait_trace '^layout .* 16$'
+    # Option > Display bytes: the edit shows 10, selected; 20 replaces it.
+    keys "$frame" alt+o b
+    dialog=$(wait_window '^Display Bytes$') || exit 1
+    keys "$dialog" 2 0 Return
+    wait_trace '^dialog-end KARVENDISPBYTEBOX_E'
+    wait_trace '^layout .* 32$'
+    # 41 (65 bytes) is dropped without a word, and Tab from the edit reaches
+    # OK and then Cancel, which Return presses: nothing changes either time.
+    keys "$frame" alt+o b
+    dialog=$(wait_window '^Display Bytes$') || exit 1
+    keys "$dialog" 4 1 Return
+    wait_count '^dialog-end KARVENDISPBYTEBOX_E' 2
+    keys "$frame" alt+o b
+    dialog=$(wait_window '^Display Bytes$') || exit 1
+    keys "$dialog" 4 Tab Tab Return
+    wait_count '^dialog-end KARVENDISPBYTEBOX_E' 3
+    sleep 0.5
+    ! grep -qE '^layout .* (4|65)$' "$KARVEN_TRACE" || fail "a dropped width was applied"
+    ! grep -q '^box ' "$KARVEN_TRACE" || fail "a box was shown"
+    ;;
 *)
     fail "unknown flow"
     ;;

@@ -249,6 +249,10 @@ TEST_F(DialogBoxTest, TabAndShiftTabWalkTheControlsInTemplateOrder) {
             walk.push_back(focusedId());
         };
         walk.push_back(focusedId());
+        // The edit focused first has its text selected: typing replaces it.
+        auto* edit = qobject_cast<QLineEdit*>(top->focusWidget());
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->selectedText().toStdString(), "start");
         for (int i = 0; i < 5; ++i) press(Qt::Key_Tab, Qt::NoModifier);
         press(Qt::Key_Backtab, Qt::ShiftModifier);
         press(Qt::Key_Tab, Qt::ShiftModifier);
