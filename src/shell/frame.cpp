@@ -5,9 +5,9 @@
 #include <iterator>
 #include <string>
 
-#include "core/lifecycle.h"
+#include "document/lifecycle.h"
 #include "core/messages.h"
-#include "core/report.h"
+#include "document/report.h"
 #include "platform/dialog_box.h"
 #include "platform/drop.h"
 #include "platform/gui.h"
@@ -19,7 +19,7 @@
 #include "settings/infofile.h"
 #include "settings/settings.h"
 #include "shell/about.h"
-#include "shell/bar_frame.h"
+#include "view/bar_frame.h"
 #include "shell/command_dialogs.h"
 #include "shell/handoff.h"
 #include "shell/mdi_child.h"

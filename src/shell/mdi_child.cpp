@@ -1,15 +1,15 @@
 #include "shell/mdi_child.h"
 
-#include "core/document_proc.h"
+#include "document/document_proc.h"
 #include "core/messages.h"
-#include "core/report.h"
+#include "document/report.h"
 #include "platform/gui.h"
 #include "platform/mdi.h"
 #include "platform/menu.h"
 #include "platform/paint.h"
 #include "resources/menus.h"
 #include "settings/settings.h"
-#include "shell/bar_frame.h"
+#include "view/bar_frame.h"
 #include "shell/shell_state.h"
 
 namespace karven {

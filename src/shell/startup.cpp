@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "core/messages.h"
-#include "core/report.h"
+#include "document/report.h"
 #include "platform/gui.h"
 #include "platform/menu.h"
 #include "platform/single_instance.h"

@@ -4,7 +4,7 @@
 
 #include "platform/paint.h"
 #include "resources/menus.h"
-#include "shell/bar_frame.h"
+#include "view/bar_frame.h"
 #include "shell/shell_state.h"
 
 namespace karven {

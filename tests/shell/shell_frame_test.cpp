@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/document.h"
-#include "core/lifecycle.h"
+#include "document/lifecycle.h"
 #include "core/messages.h"
 #include "platform/dialog_box.h"
 #include "platform/drop.h"

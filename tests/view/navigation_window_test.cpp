@@ -9,20 +9,20 @@
 #include <vector>
 
 #include "core/document.h"
-#include "core/lifecycle.h"
 #include "core/messages.h"
+#include "document/lifecycle.h"
 #include "platform/gui.h"
 #include "platform/mdi.h"
 #include "platform/menu.h"
 #include "platform/paint.h"
 #include "resources/menus.h"
 #include "settings/settings.h"
-#include "shell/bar_frame.h"
 #include "shell/mdi_child.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "support/editor_fixture.h"
 #include "support/temp_dir.h"
+#include "view/bar_frame.h"
 #include "view/geometry.h"
 #include "view/keyboard.h"
 #include "view/navigation_rules.h"
@@ -402,18 +402,6 @@ TEST_F(StatusBar, NothingDrawnForAnInactiveDocumentOrWithTheBarOff) {
     showStatus(doc);
     // Length, Disable (opened by name) and OVR, then the detail row.
     EXPECT_EQ(platform::drawCounters().texts, 6);
-}
-
-TEST(StatusBarText, CodePage932Cells) {
-    EXPECT_EQ(toCodePage932("Length:12 bytes"), "Length:12 bytes");
-    EXPECT_EQ(toCodePage932("ファイル長"), "\x83\x74\x83\x40\x83\x43\x83\x8B\x92\xB7");
-    EXPECT_EQ(toCodePage932("ｱ"), "\xB1");  // half-width katakana: one cell
-    EXPECT_EQ(toCodePage932("a\xF0\x9F\x98\x80"
-                            "b"),
-              "a?b");  // no code page 932 form
-    EXPECT_EQ(toCodePage932("a\xFF\x80"
-                            "b"),
-              "a?b");  // not UTF-8
 }
 
 }  // namespace

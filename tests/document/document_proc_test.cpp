@@ -1,4 +1,4 @@
-#include "core/document_proc.h"
+#include "document/document_proc.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/document_file.h"
-#include "core/lifecycle.h"
+#include "document/lifecycle.h"
 #include "core/messages.h"
-#include "core/title.h"
+#include "view/title.h"
 #include "platform/dialogs.h"
 #include "resources/menus.h"
 #include "settings/settings.h"

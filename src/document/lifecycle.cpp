@@ -1,4 +1,4 @@
-#include "core/lifecycle.h"
+#include "document/lifecycle.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -6,9 +6,9 @@
 
 #include "core/document_file.h"
 #include "core/messages.h"
-#include "core/report.h"
-#include "core/save.h"
-#include "core/title.h"
+#include "document/report.h"
+#include "document/save.h"
+#include "view/title.h"
 #include "platform/gui.h"
 #include "resources/menus.h"
 #include "settings/settings.h"
