@@ -4,8 +4,8 @@
 #include "core/document_file.h"
 #include "core/messages.h"
 #include "document/report.h"
-#include "view/title.h"
 #include "settings/settings.h"
+#include "view/title.h"
 
 namespace karven {
 

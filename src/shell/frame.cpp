@@ -5,8 +5,8 @@
 #include <iterator>
 #include <string>
 
-#include "document/lifecycle.h"
 #include "core/messages.h"
+#include "document/lifecycle.h"
 #include "document/report.h"
 #include "platform/dialog_box.h"
 #include "platform/drop.h"
@@ -19,11 +19,11 @@
 #include "settings/infofile.h"
 #include "settings/settings.h"
 #include "shell/about.h"
-#include "view/bar_frame.h"
 #include "shell/command_dialogs.h"
 #include "shell/handoff.h"
 #include "shell/mdi_child.h"
 #include "shell/shell_state.h"
+#include "view/bar_frame.h"
 
 namespace karven {
 
@@ -56,8 +56,7 @@ platform::MessageResult create(WindowHandle frame) {
     platform::showWindow(shell.mdiClient, platform::Show::Normal);
     platform::setTimer(frame, kIconTimer, kIconPeriodMs);
     if (!shell.startupFileName.empty()) {
-        if (setPendingFileName(shell.startupFileName)) {
-            openPending = 1;
+        if (requestOpenByName(shell.startupFileName)) {
             platform::postMessage(frame, platform::kMsgCommand, CMD_FILE_OPEN, 0);
         } else {
             report({TextId::NameTooLong}, {shell.startupFileName});
@@ -118,11 +117,10 @@ void dropFiles(WindowHandle frame, std::uint32_t drop) {
             report({TextId::NotLocalFile}, {item.name});
             continue;
         }
-        if (!setPendingFileName(item.name)) {
+        if (!requestOpenByName(item.name)) {
             report({TextId::NameTooLong}, {item.name});
             continue;
         }
-        openPending = 1;
         openDocumentWindow(CMD_FILE_OPEN);
         platform::pumpOneMessage();
     }

@@ -1,7 +1,7 @@
 #include "shell/mdi_child.h"
 
-#include "document/document_proc.h"
 #include "core/messages.h"
+#include "document/document_proc.h"
 #include "document/report.h"
 #include "platform/gui.h"
 #include "platform/mdi.h"
@@ -9,8 +9,8 @@
 #include "platform/paint.h"
 #include "resources/menus.h"
 #include "settings/settings.h"
-#include "view/bar_frame.h"
 #include "shell/shell_state.h"
+#include "view/bar_frame.h"
 
 namespace karven {
 
@@ -126,6 +126,10 @@ WindowHandle openDocumentWindow(std::uint32_t command) {
     platform::showWindow(window, platform::Show::Normal);
     platform::updateWindow(window);
     return window;
+}
+
+WindowHandle openByName(std::string_view name) {
+    return requestOpenByName(name) ? openDocumentWindow(CMD_FILE_OPEN) : 0;
 }
 
 }  // namespace karven

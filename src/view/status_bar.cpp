@@ -2,6 +2,7 @@
 
 #include "base/cp932.h"
 #include "core/messages.h"
+#include "core/program_state.h"
 #include "platform/gui.h"
 #include "platform/mdi.h"
 #include "platform/paint.h"

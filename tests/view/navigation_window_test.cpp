@@ -44,14 +44,7 @@ class Navigation : public test::EditorFixture {
   protected:
     void SetUp() override {
         EditorFixture::SetUp();
-        insertMode = 0;
-        remapFlag = 0;
         platform::moveWindow(frame, 0, 0, 1000, 800, true);
-    }
-    void TearDown() override {
-        EditorFixture::TearDown();
-        insertMode = 0;
-        remapFlag = 0;
     }
     WindowHandle open(const std::vector<std::uint8_t>& bytes, int width = 700,
                       int height = 10 * 16 + 60) {
