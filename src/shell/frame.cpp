@@ -44,7 +44,7 @@ void repaint(WindowHandle window) {
 platform::MessageResult create(WindowHandle frame) {
     shell.frameWindow = frame;
     platform::setWindowMenu(frame, shell.frameMenu);
-    platform::WindowSpec strip;
+    platform::WindowParams strip;
     strip.className = "static";
     strip.parent = frame;
     strip.style = platform::kStyleChild | platform::kStyleVisible;

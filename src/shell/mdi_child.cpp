@@ -110,7 +110,7 @@ WindowHandle openDocumentWindow(std::uint32_t command) {
         platform::mdiActivate(shell.mdiClient, open);
         return 0;
     }
-    platform::WindowSpec params;
+    platform::WindowParams params;
     params.className = "MdiChild";
     params.title = "DATA WINDOW";
     params.x = params.y = params.width = params.height = platform::kDefaultPosition;

@@ -80,7 +80,7 @@ WindowHandle startEditor(const EditorStart& start) {
     menuMarks.emplace(shell.frameMenu);
     setOptionMarks(&*menuMarks);
 
-    platform::WindowSpec params;
+    platform::WindowParams params;
     params.className = "DarOzur";
     params.title = programTitle(language);
     params.style = platform::kStyleOverlapped | platform::kStyleClipChildren;

@@ -91,7 +91,7 @@ class Shell : public ::testing::Test {
         ASSERT_NE(shell.mdiClient, 0u);
     }
     WindowHandle probe() {
-        platform::WindowSpec params;
+        platform::WindowParams params;
         params.className = "ProbeChild";
         params.title = "probe";
         params.x = params.y = params.width = params.height = platform::kDefaultPosition;

@@ -297,7 +297,7 @@ TEST_F(Navigation, ProducedKeyPassesTheAcceleratorTable) {
     record().caret = 1000;
     commands.clear();
     ASSERT_TRUE(platform::registerWindowClass("NavCommandProbe", CommandProbe));
-    platform::WindowSpec params;
+    platform::WindowParams params;
     params.className = "NavCommandProbe";
     const WindowHandle probe = platform::createWindow(params);
     ASSERT_NE(probe, 0u);
