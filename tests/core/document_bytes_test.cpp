@@ -101,7 +101,7 @@ TEST_F(DocumentBytes, TheBlockGrowsGeometricallyAndKeepsItsSizeOnErase) {
     std::vector<std::size_t> capacities;
     const std::uint8_t byte = 7;
     for (int i = 0; i < 100000; ++i) {
-        ASSERT_EQ(replaceBytes(record, record.fileSize / 2, 0, {&byte, 1}), BytesError::None);
+        ASSERT_EQ(replaceBytes(record, record.fileSize, 0, {&byte, 1}), BytesError::None);
         if (capacities.empty() || capacities.back() != blockSize(record.hData))
             capacities.push_back(blockSize(record.hData));
     }
