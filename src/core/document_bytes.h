@@ -26,6 +26,7 @@ enum class BytesError {
 std::span<const std::uint8_t> documentBytes(const DocumentRecord& record);
 
 // Replaces the `count` bytes at `offset` with `bytes` (of any length).
+// `bytes` must not point into the document: the block may move.
 BytesError replaceBytes(DocumentRecord& record, std::uint32_t offset, std::uint32_t count,
                         std::span<const std::uint8_t> bytes);
 // Opens a gap of `count` zero bytes at `offset` (offset may be fileSize).
