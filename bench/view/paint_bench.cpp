@@ -15,7 +15,7 @@
 
 #include "bench_editor.h"
 #include "core/document.h"
-#include "core/lifecycle.h"
+#include "document/lifecycle.h"
 #include "core/messages.h"
 #include "platform/gui.h"
 #include "platform/window.h"

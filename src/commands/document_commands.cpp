@@ -6,7 +6,7 @@
 #include "commands/compare.h"
 #include "commands/jump.h"
 #include "core/messages.h"
-#include "core/report.h"
+#include "document/report.h"
 #include "platform/gui.h"
 #include "settings/settings.h"
 #include "view/caret.h"
@@ -59,14 +59,14 @@ class WaitCursor {
 }  // namespace
 
 std::int32_t SearchDocument(DocumentRecord& record, SearchDirection direction,
-                            const FindInput& input) {
+                            std::string_view findText, bool matchCase) {
     clearSelection(record);
     hideCaret(record);
     SearchResult result{};
     {
         const WaitCursor waiting;
-        result = searchBytes(bytesOf(record), record.caret, record.caretPane, input.findText,
-                             input.matchCase == 1, direction);
+        result = searchBytes(bytesOf(record), record.caret, record.caretPane, findText, matchCase,
+                             direction);
     }
     record.caretPane = result.caretPane;
     switch (result.outcome) {

@@ -7,15 +7,14 @@
 #include <string_view>
 
 #include "commands/find.h"
-#include "commands/input_dialogs.h"
 #include "core/document.h"
 
 namespace karven {
 
-// Find next (forwards) and Find back: the caret moves to the next match, or
-// a box says why not.
+// Find next (forwards) and Find back with the program's find text and case
+// flag: the caret moves to the next match, or a box says why not.
 std::int32_t SearchDocument(DocumentRecord& record, SearchDirection direction,
-                            const FindInput& input);
+                            std::string_view findText, bool matchCase);
 // Jump to the address in the jump text.
 std::int32_t JumpToAddress(DocumentRecord& record, std::string_view jumpText);
 // Sets or removes the mark at the caret.

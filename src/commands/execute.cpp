@@ -1,8 +1,8 @@
 #include "commands/execute.h"
 
-#include "core/report.h"
-#include "core/title.h"
+#include "document/report.h"
 #include "platform/launch.h"
+#include "view/title.h"
 
 namespace karven {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "base/cp932.h"
 #include "platform/dialog_box.h"
 #include "platform/dialogs.h"
-#include "platform/text_codec.h"
 #include "resources/dialogs.h"
 #include "resources/texts.h"
 
@@ -19,7 +19,8 @@ using platform::kIdOk;
 struct Exchange {
     WindowHandle owner = 0;
     int language = 1;
-    FindInput* find = nullptr;
+    std::string* findText = nullptr;
+    std::int32_t* matchCase = nullptr;
     FindDialogEnd findEnd = FindDialogEnd::Cancelled;
     std::string* jumpText = nullptr;
     std::int32_t* displayBytes = nullptr;
@@ -49,7 +50,8 @@ void warnFromDialog(WindowHandle dialog, std::string text) {
 // The edit's text as code page 932 bytes, or nothing after a warning: a
 // character the code page lacks, or more bytes than the text holds.
 std::optional<std::string> takeInputText(WindowHandle dialog, int edit) {
-    const std::optional<std::string> bytes = utf8ToShiftJis(platform::dialogItemText(dialog, edit));
+    const std::optional<std::string> bytes =
+        exactCodePage932(platform::dialogItemText(dialog, edit));
     if (!bytes) {
         warnFromDialog(dialog, std::string(text(TextId::NotInCodePage, exchange.language)));
         return std::nullopt;
@@ -70,16 +72,17 @@ void opened(WindowHandle dialog) {
 }  // namespace
 
 bool FindBoxProc(WindowHandle dialog, std::uint32_t message, std::uint32_t wParam, std::uint32_t) {
-    if (exchange.find == nullptr) return false;
-    FindInput& input = *exchange.find;
+    if (exchange.findText == nullptr || exchange.matchCase == nullptr) return false;
+    std::string& findText = *exchange.findText;
+    std::int32_t& matchCase = *exchange.matchCase;
     if (message == platform::kMsgInitDialog) {
         opened(dialog);
-        platform::setDialogItemText(dialog, kIdFindText, editText(input.findText));
-        platform::setDialogItemChecked(dialog, kIdFindRegardCase, input.matchCase == 1);
+        platform::setDialogItemText(dialog, kIdFindText, editText(findText));
+        platform::setDialogItemChecked(dialog, kIdFindRegardCase, matchCase == 1);
         return true;
     }
     if (message == platform::kMsgClose) {
-        input.findText.clear();
+        findText.clear();
         exchange.findEnd = FindDialogEnd::Closed;
         platform::endDialog(dialog, kIdCancel);
         return true;
@@ -89,7 +92,7 @@ bool FindBoxProc(WindowHandle dialog, std::uint32_t message, std::uint32_t wPara
     const bool cancel = id == kIdFindCancel || id == kIdCancel;
     const bool forward = id == kIdFindForward || id == kIdOk;
     if (!cancel && !forward && id != kIdFindBackward) return true;  // the check box
-    input.matchCase = platform::isDialogItemChecked(dialog, kIdFindRegardCase) ? 1 : 0;
+    matchCase = platform::isDialogItemChecked(dialog, kIdFindRegardCase) ? 1 : 0;
     if (cancel) {
         exchange.findEnd = FindDialogEnd::Cancelled;
         platform::endDialog(dialog, kIdCancel);
@@ -97,7 +100,7 @@ bool FindBoxProc(WindowHandle dialog, std::uint32_t message, std::uint32_t wPara
     }
     const std::optional<std::string> bytes = takeInputText(dialog, kIdFindText);
     if (!bytes) return true;  // the dialog stays open
-    input.findText = *bytes;
+    findText = *bytes;
     exchange.findEnd = forward ? FindDialogEnd::Forward : FindDialogEnd::Backward;
     platform::endDialog(dialog, id);
     return true;
@@ -169,9 +172,11 @@ bool ColorBoxProc(WindowHandle dialog, std::uint32_t message, std::uint32_t wPar
     return true;
 }
 
-FindDialogEnd runFindBox(FindInput& input, int language, WindowHandle owner) {
+FindDialogEnd runFindBox(std::string& findText, std::int32_t& matchCase, int language,
+                         WindowHandle owner) {
     exchange = {owner, language};
-    exchange.find = &input;
+    exchange.findText = &findText;
+    exchange.matchCase = &matchCase;
     platform::dialogBox(findDialog(language), owner, FindBoxProc);
     const FindDialogEnd end = exchange.findEnd;
     exchange = {};

@@ -16,15 +16,11 @@ using platform::WindowHandle;
 
 // The find text is kept as code page 932 bytes (what the character column
 // shows), at most kMaxInputText of them; matchCase 1 = "Regard case".
-struct FindInput {
-    std::string findText;
-    std::int32_t matchCase = 1;
-};
-
 // Forward and Backward take the text and the check box; Cancel and Esc keep
 // the text and take the check box; the close box empties the text and keeps
 // the check box as it was.
-FindDialogEnd runFindBox(FindInput& input, int language, WindowHandle owner);
+FindDialogEnd runFindBox(std::string& findText, std::int32_t& matchCase, int language,
+                         WindowHandle owner);
 
 // The jump text after the dialog: the typed text, or empty when cancelled or
 // closed. True when it is not empty.

@@ -1,5 +1,5 @@
 #include "settings/infofile.h"
-#include "view/charclass.h"
+#include "base/charclass.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "settings/partedit_defs.h"
-#include "view/charclass.h"
+#include "base/charclass.h"
 
 namespace karven {
 

@@ -1,16 +1,16 @@
 #include "shell/command_dialogs.h"
 
+#include "commands/input_dialogs.h"
+#include "core/program_state.h"
 #include "settings/settings.h"
 #include "shell/shell_state.h"
 
 namespace karven {
 
-FindInput findInput;
-std::string jumpText;
-
 FindOutcome runFindDialog() {
-    const FindDialogEnd end = runFindBox(findInput, appSettings.language, shell.frameWindow);
-    switch (findFollowUp(end, findInput.findText)) {
+    const FindDialogEnd end =
+        runFindBox(findText, matchCase, appSettings.language, shell.frameWindow);
+    switch (findFollowUp(end, findText)) {
         case FindFollowUp::FindNext:
             return FindOutcome::Forward;
         case FindFollowUp::FindBack:

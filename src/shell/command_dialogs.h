@@ -2,16 +2,7 @@
 // bytes, run by the frame before it posts the document message.
 #pragma once
 
-#include <string>
-
-#include "commands/input_dialogs.h"
-
 namespace karven {
-
-// Program-wide input of find and jump, shared by all documents, kept for the
-// run and never stored.
-extern FindInput findInput;
-extern std::string jumpText;
 
 enum class FindOutcome { Cancelled, Forward, Backward };
 

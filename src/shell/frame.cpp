@@ -5,9 +5,9 @@
 #include <iterator>
 #include <string>
 
-#include "core/lifecycle.h"
 #include "core/messages.h"
-#include "core/report.h"
+#include "document/lifecycle.h"
+#include "document/report.h"
 #include "platform/dialog_box.h"
 #include "platform/drop.h"
 #include "platform/gui.h"
@@ -19,11 +19,11 @@
 #include "settings/infofile.h"
 #include "settings/settings.h"
 #include "shell/about.h"
-#include "shell/bar_frame.h"
 #include "shell/command_dialogs.h"
 #include "shell/handoff.h"
 #include "shell/mdi_child.h"
 #include "shell/shell_state.h"
+#include "view/bar_frame.h"
 
 namespace karven {
 
@@ -44,7 +44,7 @@ void repaint(WindowHandle window) {
 platform::MessageResult create(WindowHandle frame) {
     shell.frameWindow = frame;
     platform::setWindowMenu(frame, shell.frameMenu);
-    platform::WindowSpec strip;
+    platform::WindowParams strip;
     strip.className = "static";
     strip.parent = frame;
     strip.style = platform::kStyleChild | platform::kStyleVisible;
@@ -56,8 +56,7 @@ platform::MessageResult create(WindowHandle frame) {
     platform::showWindow(shell.mdiClient, platform::Show::Normal);
     platform::setTimer(frame, kIconTimer, kIconPeriodMs);
     if (!shell.startupFileName.empty()) {
-        if (setPendingFileName(shell.startupFileName)) {
-            openPending = 1;
+        if (requestOpenByName(shell.startupFileName)) {
             platform::postMessage(frame, platform::kMsgCommand, CMD_FILE_OPEN, 0);
         } else {
             report({TextId::NameTooLong}, {shell.startupFileName});
@@ -118,11 +117,10 @@ void dropFiles(WindowHandle frame, std::uint32_t drop) {
             report({TextId::NotLocalFile}, {item.name});
             continue;
         }
-        if (!setPendingFileName(item.name)) {
+        if (!requestOpenByName(item.name)) {
             report({TextId::NameTooLong}, {item.name});
             continue;
         }
-        openPending = 1;
         openDocumentWindow(CMD_FILE_OPEN);
         platform::pumpOneMessage();
     }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/messages.h"
-#include "core/title.h"
+#include "view/title.h"
 #include "platform/gui.h"
 #include "platform/paint.h"
 #include "view/caret.h"

@@ -63,7 +63,7 @@ TEST_F(DocumentCommands, FindMovesTheCaretOrSaysWhy) {
         record().caret = c.caret;
         record().caretPane = c.pane;
         record().hasSelection = 1;
-        run([&](DocumentRecord& r) { SearchDocument(r, c.direction, FindInput{c.text, 1}); });
+        run([&](DocumentRecord& r) { SearchDocument(r, c.direction, c.text, true); });
         EXPECT_EQ(record().caret, c.caretAfter) << c.text;
         EXPECT_EQ(record().hasSelection, 0);
         EXPECT_EQ(boxes(), c.boxes) << c.text;

@@ -133,30 +133,32 @@ TEST_F(InputDialogs, FindTakesTheTextAndTheCheckBoxByHowItEnds) {
     };
     for (const Case& c : cases) {
         platform::clearDialogLog();
-        FindInput input{"old", 1};
+        std::string findText = "old";
+        std::int32_t matchCase = 1;
         std::string shown;
         answer([&](WindowHandle d) {
             shown = platform::dialogItemText(d, kIdFindText);
             c.steps(d);
         });
-        EXPECT_EQ(runFindBox(input, 1, 0), c.end) << c.what;
+        EXPECT_EQ(runFindBox(findText, matchCase, 1, 0), c.end) << c.what;
         EXPECT_EQ(shown, "old") << c.what;
-        EXPECT_EQ(input.findText, c.text) << c.what;
-        EXPECT_EQ(input.matchCase, c.matchCase) << c.what;
+        EXPECT_EQ(findText, c.text) << c.what;
+        EXPECT_EQ(matchCase, c.matchCase) << c.what;
         EXPECT_EQ(warnings(), c.warnings) << c.what;
     }
 }
 
 TEST_F(InputDialogs, FindShowsItsValuesInEitherLanguage) {
-    FindInput input{kNippon, 0};
+    std::string findText = kNippon;
+    std::int32_t matchCase = 0;
     answer([](WindowHandle d) {
         EXPECT_EQ(platform::dialogItemText(d, kIdFindText), "日本");
         EXPECT_FALSE(platform::isDialogItemChecked(d, kIdFindRegardCase));
         setEdit(d, kIdFindText, std::string(50, 'a'));
         press(d, kIdFindForward);
     });
-    runFindBox(input, 0, 0);
-    runFindBox(input, 1, 0);
+    runFindBox(findText, matchCase, 0, 0);
+    runFindBox(findText, matchCase, 1, 0);
     EXPECT_EQ(opened, (std::vector<std::string>{"KARVENFINDBOX", "KARVENFINDBOX_E"}));
     EXPECT_EQ(warnings(),
               (std::vector<std::string>{"入力可能文字列は最大49文字です", "Max 49 Characters."}));

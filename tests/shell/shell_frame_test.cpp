@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/document.h"
-#include "core/lifecycle.h"
 #include "core/messages.h"
+#include "document/lifecycle.h"
 #include "platform/dialog_box.h"
 #include "platform/drop.h"
 #include "platform/gui.h"
@@ -64,7 +64,7 @@ class Shell : public ::testing::Test {
     void SetUp() override {
         resetDocumentTableForTest();
         resetAppSettings();
-        openPending = 0;
+        resetProgramStateForTest();
         seen.clear();
         platform::clearDialogLog();
         platform::registerWindowClass("ProbeChild", ProbeChildProc);
@@ -79,7 +79,7 @@ class Shell : public ::testing::Test {
         platform::setPopupAnswerer(nullptr);
         platform::setFontAnswerer(nullptr);
         resetDocumentTableForTest();
-        openPending = 0;
+        resetProgramStateForTest();
     }
 
     static std::vector<std::uint8_t> bytes(std::string_view text) {
@@ -91,7 +91,7 @@ class Shell : public ::testing::Test {
         ASSERT_NE(shell.mdiClient, 0u);
     }
     WindowHandle probe() {
-        platform::WindowSpec params;
+        platform::WindowParams params;
         params.className = "ProbeChild";
         params.title = "probe";
         params.x = params.y = params.width = params.height = platform::kDefaultPosition;
@@ -103,11 +103,6 @@ class Shell : public ::testing::Test {
         const std::string path = dir / name;
         test::writeBytes(path, test::pattern(size));
         return path;
-    }
-    WindowHandle openByName(const std::string& path) {
-        EXPECT_TRUE(setPendingFileName(path));
-        openPending = 1;
-        return openDocumentWindow(CMD_FILE_OPEN);
     }
     void command(std::uint32_t id) {
         platform::sendMessage(frame, platform::kMsgCommand, id, 0);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/document.h"
-#include "core/lifecycle.h"
+#include "document/lifecycle.h"
 #include "core/messages.h"
 #include "platform/gui.h"
 #include "platform/mdi.h"

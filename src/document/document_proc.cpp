@@ -1,10 +1,10 @@
-#include "core/document_proc.h"
+#include "document/document_proc.h"
 
 #include <iterator>
 
-#include "core/lifecycle.h"
 #include "core/messages.h"
-#include "core/save.h"
+#include "document/lifecycle.h"
+#include "document/save.h"
 #include "partedit/header_view.h"
 #include "platform/gui.h"
 #include "view/caret.h"
@@ -85,6 +85,13 @@ MessageResult DocumentViewProc(WindowHandle window, std::uint32_t message, std::
     // Fonts, metrics and pane surfaces for the handler, released after it.
     ViewScope drawing(*record);
     return route->handler(*record, wParam, lParam);
+}
+
+std::vector<std::uint32_t> documentMessages() {
+    std::vector<std::uint32_t> messages;
+    for (const Route& route : kLifecycleRoutes) messages.push_back(route.message);
+    for (const Route& route : kDocumentRoutes) messages.push_back(route.message);
+    return messages;
 }
 
 }  // namespace karven

@@ -1,29 +1,20 @@
-#include "core/lifecycle.h"
+#include "document/lifecycle.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "core/document_bytes.h"
 #include "core/document_file.h"
 #include "core/messages.h"
-#include "core/report.h"
-#include "core/save.h"
-#include "core/title.h"
+#include "document/report.h"
+#include "document/save.h"
 #include "platform/gui.h"
 #include "resources/menus.h"
 #include "settings/settings.h"
+#include "view/title.h"
 
 namespace karven {
-
-std::int32_t openPending = 0;
-char pendingFileName[kFileNameCapacity] = {};
-
-bool setPendingFileName(std::string_view name) {
-    if (name.size() >= kFileNameCapacity) return false;
-    std::memcpy(pendingFileName, name.data(), name.size());
-    pendingFileName[name.size()] = '\0';
-    return true;
-}
 
 PendingName parsePendingName(std::string_view text) {
     PendingName parsed;
@@ -50,14 +41,14 @@ constexpr std::uint32_t kBarStyle = kButtonStyle | platform::kStyleTabStop;
 constexpr std::uint32_t kPaneStyle = kBarStyle | platform::kStyleClipChildren;
 
 // Child windows of a document window, in creation order.
-struct ChildSpec {
+struct ChildWindowParams {
     WindowHandle DocumentRecord::*field;
     std::string_view className;
     TextId caption;  // TextId::Count = no text
     std::uint32_t style;
     int x, y, id;
 };
-constexpr ChildSpec kChildren[] = {
+constexpr ChildWindowParams kChildren[] = {
     {&DocumentRecord::hwndAddressPane, "static", TextId::Count, kPaneStyle, 0, 0, 0},
     {&DocumentRecord::hwndDataPane, "static", TextId::Count, kPaneStyle, 0, 0, 0},
     {&DocumentRecord::hwndVScroll, "scrollbar", TextId::Count, kBarStyle | platform::kStyleVScroll,
@@ -129,12 +120,11 @@ MessageResult handleOpenRequest(WindowHandle client, std::uint32_t wParam, std::
         openPending = 0;
         if (!chosen) return kRefused;
         FileResult loaded;
-        BlockHandle block = LoadDocumentFile(record, &loaded);
+        LoadDocumentFile(record, &loaded);
         if (!loaded) {
             reportLoadFailure(record.fileName, loaded);
             return kRefused;
         }
-        record.hData = block;
         if (fromName) {
             record.caret = clampCaret(caret, record.fileSize);
         } else {
@@ -149,9 +139,8 @@ MessageResult handleOpenRequest(WindowHandle client, std::uint32_t wParam, std::
         record.fileDate = 0;
         record.fileTime = 0;
         record.fileAttributes = 0;
-        record.fileSize = 0;
+        releaseBytes(record);  // the first insert makes the block
         record.caret = 0;
-        record.hData = 0;
     }
     record.hwndDocument = client;
     record.inUse = 1;
@@ -181,8 +170,8 @@ MessageResult handleCreate(DocumentRecord& record, std::uint32_t, std::uint32_t)
     record.shownFirstColumn = record.shownTopLine = 0;
     record.hScrollMax = record.vScrollMax = 0;
     record.caretPane = 0;
-    for (const ChildSpec& child : kChildren) {
-        platform::WindowSpec params;
+    for (const ChildWindowParams& child : kChildren) {
+        platform::WindowParams params;
         params.className = child.className;
         std::string caption;
         if (child.caption != TextId::Count) caption = text(child.caption, appSettings.language);
@@ -219,8 +208,7 @@ MessageResult handleQueryClose(DocumentRecord& record, std::uint32_t, std::uint3
 }
 
 MessageResult handleRelease(DocumentRecord& record, std::uint32_t, std::uint32_t) {
-    freeBlock(record.hData);
-    record.hData = 0;
+    releaseBytes(record);
     record.inUse = 0;
     return kHandled;
 }
