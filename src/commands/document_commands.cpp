@@ -5,8 +5,8 @@
 
 #include "commands/compare.h"
 #include "commands/jump.h"
+#include "commands/report.h"
 #include "core/messages.h"
-#include "document/report.h"
 #include "platform/gui.h"
 #include "settings/settings.h"
 #include "view/caret.h"

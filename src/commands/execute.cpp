@@ -1,6 +1,6 @@
 #include "commands/execute.h"
 
-#include "document/report.h"
+#include "commands/report.h"
 #include "platform/launch.h"
 #include "view/title.h"
 
