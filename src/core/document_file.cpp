@@ -56,17 +56,6 @@ std::string withExtension(std::string_view path, std::string_view extension) {
     return name;
 }
 
-// The process's file creation mask, read once: reading it means setting it,
-// which must not happen while another thread creates a file.
-mode_t currentUmask() {
-    static const mode_t mask = [] {
-        const mode_t value = ::umask(0);
-        ::umask(value);
-        return value;
-    }();
-    return mask;
-}
-
 // The file a save must replace: the target of a symbolic link, so that the
 // link stays a link.
 bool resolveTarget(const std::string& path, std::string& target) {
@@ -218,6 +207,9 @@ class PendingBackup {
     int renameOver(const std::string& backup) {
         if (!linked_.empty()) {
             if (::rename(linked_.c_str(), backup.c_str()) != 0) return errno;
+            // Where the backup name already held this file (another save made
+            // it so just now), rename leaves both names: ours goes.
+            ::unlink(linked_.c_str());
             linked_.clear();
             return 0;
         }
@@ -320,7 +312,7 @@ FileResult writeNewVersion(SavePlan& plan, const std::uint8_t* data, std::size_t
             inPlace = true;  // the file is discarded on the way out
             return {};
         }
-    } else if (::fchmod(file.fd(), 0666 & ~currentUmask()) != 0) {
+    } else if (::fchmod(file.fd(), 0666 & ~posix::creationMask()) != 0) {
         return failure(FileError::WriteFailed);
     }
     if ((error = file.close()) != 0) return failure(FileError::WriteFailed, error);
