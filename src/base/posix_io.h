@@ -58,6 +58,10 @@ int readToEnd(int fd, std::string& out, std::size_t limit);
 std::string directoryOf(std::string_view path);
 std::string_view lastComponent(std::string_view path);
 
+// The process's file creation mask (umask), read once: reading it means
+// setting it, which must not race with another thread creating a file.
+mode_t creationMask();
+
 // Flushes the folder that holds `path`, so that a name just created or
 // replaced in it survives a crash. File systems that cannot flush folders
 // (EINVAL) count as success.

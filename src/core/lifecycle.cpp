@@ -129,7 +129,11 @@ MessageResult handleOpenRequest(WindowHandle client, std::uint32_t wParam, std::
         openPending = 0;
         if (!chosen) return kRefused;
         FileResult loaded;
-        BlockHandle block = LoadDocumentFile(record, &loaded);
+        BlockHandle block = 0;
+        {
+            platform::WaitCursor wait;
+            block = LoadDocumentFile(record, &loaded);
+        }
         if (!loaded) {
             reportLoadFailure(record.fileName, loaded);
             return kRefused;

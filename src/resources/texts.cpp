@@ -40,6 +40,11 @@ constexpr std::array kTexts{
     Wording{TextId::DisabledStatus, "変更禁止", "Disable"},
     Wording{TextId::InsertStatus, "挿入", "INS"},
     Wording{TextId::OverwriteStatus, "上書", "OVR"},
+    Wording{TextId::BackupNameTooLong, "バックアップファイルの名前が長すぎるので保管できません: %s",
+            "Can't save: the backup file name is too long: %s"},
+    Wording{TextId::SavedNotFlushed,
+            "保管しましたが、変更はまだディスクに書き込まれていないかもしれません",
+            "Saved, but the change may not be on disk yet."},
 };
 static_assert(kTexts.size() == static_cast<std::size_t>(TextId::Count));
 

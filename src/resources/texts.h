@@ -31,6 +31,8 @@ enum class TextId {
     DisabledStatus,
     InsertStatus,
     OverwriteStatus,
+    BackupNameTooLong,  // "%s" = the backup name
+    SavedNotFlushed,
     Count
 };
 
