@@ -168,13 +168,11 @@ bool TemporaryFile::stillNamed() const {
 }
 
 int TemporaryFile::write(const void* data, std::size_t size) {
-    const IoResult written = writeAll(fd_.get(), data, size);
-    if (written.error) return written.error;
-    return ::fsync(fd_.get()) == 0 ? 0 : errno;
+    return writeAll(fd_.get(), data, size).error;
 }
 
-int TemporaryFile::close() {
-    return fd_.close();
+int TemporaryFile::flush() {
+    return ::fsync(fd_.get()) == 0 ? 0 : errno;
 }
 
 int TemporaryFile::renameOver(const std::string& target) {
@@ -221,7 +219,7 @@ ReplaceResult replaceFile(const std::string& target, const std::string& temporar
     if (error == EEXIST && removeIfAbandoned(temporary)) error = file.create(temporary);
     if (error) return {ReplaceStep::Create, error};
     if ((error = file.write(bytes.data(), bytes.size())) != 0 ||
-        (::fchmod(file.fd(), mode) != 0 && (error = errno) != 0) || (error = file.close()) != 0)
+        (::fchmod(file.fd(), mode) != 0 && (error = errno) != 0) || (error = file.flush()) != 0)
         return {ReplaceStep::Write, error};
     return commitReplacement(file, target);
 }

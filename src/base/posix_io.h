@@ -89,12 +89,14 @@ class TemporaryFile {
     const std::string& name() const { return name_; }
     // True while the name still holds this very file.
     bool stillNamed() const;
-    // Writes `size` bytes and flushes them to disk.
+    // Writes `size` bytes; 0 or errno.
     int write(const void* data, std::size_t size);
-    // Closes the descriptor (the lock goes with it), 0 or errno.
-    int close();
+    // Flushes data and attributes to disk (after the last change of owner or
+    // permissions: writing clears set-user-id); 0 or errno.
+    int flush();
     // Renames the file over `target` after checking that our name still holds
-    // it (ESTALE when it does not). The directory is not flushed here.
+    // it (ESTALE when it does not), then closes it: the lock is held up to the
+    // rename. The directory is not flushed here.
     int renameOver(const std::string& target);
     // Removes the name now (if it still holds this file) and closes.
     void discard();

@@ -89,6 +89,10 @@ std::string randomToken() {
     return token;
 }
 
+std::string temporaryName(const std::string& prefix, char kind, std::string_view token) {
+    return prefix + kind + std::string(token) + std::string(kTemporarySuffix);
+}
+
 bool isToken(std::string_view text) {
     return text.size() == kTokenLength && std::all_of(text.begin(), text.end(), [](char c) {
                return std::isalnum(static_cast<unsigned char>(c));
@@ -124,9 +128,8 @@ void removeAbandonedTemporaries(const std::string& prefix) {
     ::closedir(dir);
     for (const std::string& token : backups) {
         struct stat st;
-        const std::string owner = prefix + kNewVersion + token + std::string(kTemporarySuffix);
-        if (::lstat(owner.c_str(), &st) == 0) continue;
-        posix::removeIfAbandoned(prefix + kBackupCopy + token + std::string(kTemporarySuffix));
+        if (::lstat(temporaryName(prefix, kNewVersion, token).c_str(), &st) == 0) continue;
+        posix::removeIfAbandoned(temporaryName(prefix, kBackupCopy, token));
     }
 }
 
@@ -135,8 +138,8 @@ void removeAbandonedTemporaries(const std::string& prefix) {
 // Gives `fd` (a new version or a copied backup) the owner, group and
 // permissions of `original` as far as the process may. Set-user-id and
 // set-group-id stay only when both owner and group are kept: never a
-// privileged program made of somebody else's bytes. True when the owner and
-// group were kept.
+// privileged program made of somebody else's bytes. `kept` tells whether
+// owner and group were kept; false when the file could not be changed.
 bool takeOverOwnership(int fd, const struct stat& original, bool& kept) {
     struct stat now;
     if (::fstat(fd, &now) != 0) return false;
@@ -199,9 +202,8 @@ class PendingBackup {
             if (got.done < buffer.size()) break;
         }
         bool kept = false;
-        if (!takeOverOwnership(copy_.fd(), original, kept) || ::fsync(copy_.fd()) != 0)
-            return errno;
-        return copy_.close();
+        if (!takeOverOwnership(copy_.fd(), original, kept)) return errno;
+        return copy_.flush();
     }
     // Renames the pending name over `backup`; 0 or errno.
     int renameOver(const std::string& backup) {
@@ -227,7 +229,7 @@ class PendingBackup {
 FileResult replaceBackup(const std::string& target, const std::string& backup,
                          const std::string& prefix, const std::string& token,
                          const struct stat& original, bool byCopy, UniqueFd& older) {
-    const std::string pendingName = prefix + kBackupCopy + token + std::string(kTemporarySuffix);
+    const std::string pendingName = temporaryName(prefix, kBackupCopy, token);
     PendingBackup pending;
     if (byCopy || !pending.link(target, pendingName)) {
         switch (byCopy ? EPERM : errno) {
@@ -260,13 +262,15 @@ struct SavePlan {
     struct stat original {};
 };
 
+// Flushes the folder, then lets the older backup go: its blocks are freed on
+// another thread while the user carries on.
 FileResult finish(const std::string& target, UniqueFd older) {
-    posix::closeInBackground(std::move(older));
     FileResult result;
     if (int error = posix::syncDirectoryOf(target)) {
         result.notFlushed = true;
         result.errnoValue = error;
     }
+    posix::closeInBackground(std::move(older));
     return result;
 }
 
@@ -299,7 +303,7 @@ FileResult writeNewVersion(SavePlan& plan, const std::uint8_t* data, std::size_t
     int error = EEXIST;
     for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
         plan.token = randomToken();
-        error = file.create(plan.prefix + kNewVersion + plan.token + std::string(kTemporarySuffix));
+        error = file.create(temporaryName(plan.prefix, kNewVersion, plan.token));
     }
     if (error) return failure(FileError::WriteFailed, error);
     if ((error = file.write(data, size)) != 0) return failure(FileError::WriteFailed, error);
@@ -315,8 +319,9 @@ FileResult writeNewVersion(SavePlan& plan, const std::uint8_t* data, std::size_t
     } else if (::fchmod(file.fd(), 0666 & ~posix::creationMask()) != 0) {
         return failure(FileError::WriteFailed);
     }
-    if ((error = file.close()) != 0) return failure(FileError::WriteFailed, error);
-
+    if ((error = file.flush()) != 0) return failure(FileError::WriteFailed, error);
+    // The file stays open, and so locked, until the rename: a save that
+    // starts meanwhile must not take it for a killed save's file.
     UniqueFd older;
     if (plan.keepBackup) {
         FileResult kept = replaceBackup(plan.target, plan.backup, plan.prefix, plan.token,
