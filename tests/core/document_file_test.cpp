@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -417,22 +418,40 @@ TEST_F(SaveFile, OwnerGroupAndSetIdBitsByWhoSaves) {
     }
 }
 
+// The attribute's name once it is set, "" when the file system refuses it.
+std::string setAttribute(const std::string& name, const char* key, const void* value,
+                         std::size_t size) {
+    return ::setxattr(name.c_str(), key, value, size, 0) == 0 ? key : "";
+}
+
 // Every name of a file with several, and a file's extended attributes, see
 // the save: the file is rewritten where it is, after a copy to the backup.
 TEST_F(SaveFile, LinkedFilesAndExtendedAttributesAreRewrittenInPlace) {
+    // Each case prepares a.dat and names what it must keep: a second name
+    // (b.dat) or an attribute; "" when this system cannot make the case.
     struct Case {
         const char* what;
-        void (*prepare)(const std::string& name, const std::string& other);
+        std::string (*prepare)(const std::string& name, const std::string& other);
+        bool survives;  // the attribute after the save
     };
     const Case cases[] = {
         {"a second hard link",
-         [](const std::string& name, const std::string& other) {
-             ::link(name.c_str(), other.c_str());
-         }},
-        {"an extended attribute",
+         [](const std::string& name, const std::string& other) -> std::string {
+             return ::link(name.c_str(), other.c_str()) == 0 ? "link" : "";
+         },
+         true},
+        {"a user attribute",
          [](const std::string& name, const std::string&) {
-             ::setxattr(name.c_str(), "user.origin", "camera", 6, 0);
-         }},
+             return setAttribute(name, "user.origin", "camera", 6);
+         },
+         true},
+        {"a file capability (root only)",
+         [](const std::string& name, const std::string&) {
+             // Version 2 capabilities: cap_net_bind_service permitted.
+             const std::uint32_t caps[5] = {0x02000000, 1u << 10, 0, 0, 0};
+             return setAttribute(name, "security.capability", caps, sizeof caps);
+         },
+         false},  // the kernel drops it at the first write: a changed program loses it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -440,10 +459,10 @@ TEST_F(SaveFile, LinkedFilesAndExtendedAttributesAreRewrittenInPlace) {
         ::unlink(other.c_str());
         ::unlink((dir / "a.BAK").c_str());
         writeBytes(name, {1, 1, 1, 1});
-        c.prepare(name, other);
-        if (std::string(c.what) == "an extended attribute" &&
-            ::getxattr(name.c_str(), "user.origin", nullptr, 0) < 0) {
-            std::cerr << "no user attributes on this file system: case skipped\n";
+        const std::string kept = c.prepare(name, other);
+        if (kept.empty()) {
+            std::cerr << c.what << ": not possible here (" << std::strerror(errno)
+                      << "), case skipped\n";
             continue;
         }
         const ino_t before = ownerOf(name).inode;
@@ -451,13 +470,11 @@ TEST_F(SaveFile, LinkedFilesAndExtendedAttributesAreRewrittenInPlace) {
         EXPECT_EQ(readBytes(name), (std::vector<std::uint8_t>{2, 2}));  // shorter: truncated
         EXPECT_EQ(ownerOf(name).inode, before);
         EXPECT_EQ(readBytes(dir / "a.BAK"), (std::vector<std::uint8_t>{1, 1, 1, 1}));
-        if (exists(other)) {
+        if (kept == "link") {
             EXPECT_EQ(readBytes(other), (std::vector<std::uint8_t>{2, 2}));
+        } else {
+            EXPECT_EQ(::getxattr(name.c_str(), kept.c_str(), nullptr, 0) > 0, c.survives) << kept;
         }
-    }
-    char value[16] = {};
-    if (::getxattr((dir / "a.dat").c_str(), "user.origin", value, sizeof value) > 0) {
-        EXPECT_STREQ(value, "camera");
     }
 }
 
