@@ -347,7 +347,9 @@ Owned ownerOf(const std::string& name) {
 // rewritten in place.
 TEST_F(SaveFile, OwnerGroupAndSetIdBitsByWhoSaves) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to make files of other users";
-    ::chmod(dir.path().c_str(), 0777);
+    // A shared set-group-id folder: new files in it get its group.
+    ASSERT_EQ(::chown(dir.path().c_str(), 0, kShared), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 02777), 0);
     struct Case {
         const char* what;
         uid_t saver;  // 0 = root itself
@@ -383,7 +385,7 @@ TEST_F(SaveFile, OwnerGroupAndSetIdBitsByWhoSaves) {
          kUser,
          kForeign,
          06775,
-         {kUser, kUserGroup, 0775, 0},
+         {kUser, kShared, 0775, 0},
          kUser,
          06775},
         {"a group member saves another's program",
