@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <grp.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 
@@ -20,6 +19,7 @@
 
 #include "base/posix_io.h"
 #include "core/document.h"
+#include "support/run_as.h"
 #include "support/temp_dir.h"
 
 namespace karven {
@@ -309,23 +309,6 @@ TEST_F(SaveFile, WriteDocumentFileWritesTheRecordsBlock) {
     EXPECT_TRUE(readBytes(dir / "e.bin").empty());
 }
 
-// Runs `work` in a child process under another user and group (ids that need
-// no account); the child's exit code is the result, 99 when the ids could not
-// be taken.
-template <typename Work>
-int runAs(uid_t uid, gid_t gid, std::vector<gid_t> groups, Work work) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(gid, gid, gid) != 0 ||
-            ::setresuid(uid, uid, uid) != 0)
-            ::_exit(99);
-        ::_exit(work());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
-}
-
 constexpr uid_t kUser = 61001, kOther = 61002;
 constexpr gid_t kUserGroup = 61001, kShared = 61003, kForeign = 61004;
 
@@ -406,7 +389,7 @@ TEST_F(SaveFile, OwnerGroupAndSetIdBitsByWhoSaves) {
         const ino_t before = ownerOf(name).inode;
         auto work = [&] { return static_cast<int>(save(name, {3, 4, 5}).error); };
         const int error =
-            c.saver == 0 ? work() : runAs(c.saver, kUserGroup, {kUserGroup, kShared}, work);
+            c.saver == 0 ? work() : test::runAs(c.saver, kUserGroup, {kUserGroup, kShared}, work);
         ASSERT_EQ(error, 0);
         EXPECT_EQ(readBytes(name), (std::vector<std::uint8_t>{3, 4, 5}));
         EXPECT_EQ(readBytes(backup), (std::vector<std::uint8_t>{1, 2}));

@@ -12,6 +12,7 @@
 #include "settings/infofile.h"
 #include "settings/partedit_defs.h"
 #include "settings/settings.h"
+#include "support/run_as.h"
 #include "support/temp_dir.h"
 
 namespace karven {
@@ -302,16 +303,18 @@ TEST_F(InfoWrite, FailuresLeaveTheFileAsItWas) {
 }
 
 TEST_F(InfoWrite, ReadOnlyFolderRefusesTheTemporaryFile) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permission bits do not stop root; the other failure tests cover creation";
-    }
     const std::string folder = dir_ / "ro";
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
     writeText(folder + "/karven.ini", "[PARAMETER]\r\nINIT=1\r\n");
     ::chmod(folder.c_str(), 0555);
-    InfoWriteResult result = writeInfoFile(folder + "/karven.ini", sampleSnapshot());
+    auto attempt = [&] {
+        return static_cast<int>(writeInfoFile(folder + "/karven.ini", sampleSnapshot()).error);
+    };
+    // Permission bits do not stop root: root tries as a user without an account.
+    ::chmod(dir_.path().c_str(), 0755);
+    const int error = ::geteuid() == 0 ? test::runAs(61001, 61001, {}, attempt) : attempt();
     ::chmod(folder.c_str(), 0755);
-    EXPECT_EQ(result.error, InfoWriteError::CreateFailed);
+    EXPECT_EQ(error, static_cast<int>(InfoWriteError::CreateFailed));
     EXPECT_EQ(readText(folder + "/karven.ini"), "[PARAMETER]\r\nINIT=1\r\n");
 }
 
