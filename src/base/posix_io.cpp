@@ -206,7 +206,8 @@ bool removeIfAbandoned(const std::string& name) {
     return true;
 }
 
-ReplaceResult commitReplacement(TemporaryFile& temporary, const std::string& target) {
+// Renames `temporary` (written and flushed) over `target` and flushes the folder.
+static ReplaceResult commitReplacement(TemporaryFile& temporary, const std::string& target) {
     if (int error = temporary.renameOver(target)) return {ReplaceStep::Rename, error};
     if (int error = syncDirectoryOf(target)) return {ReplaceStep::SyncDirectory, error};
     return {};

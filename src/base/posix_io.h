@@ -124,9 +124,6 @@ struct ReplaceResult {
     }
 };
 
-// Renames `temporary` (written and closed) over `target` and flushes the folder.
-ReplaceResult commitReplacement(TemporaryFile& temporary, const std::string& target);
-
 // Writes `bytes` to the temporary file `temporary` (beside `target`), gives it
 // `mode`, flushes it, renames it over `target` and flushes the folder. A file
 // abandoned under the temporary name by a killed writer is removed first; one
