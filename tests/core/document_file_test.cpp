@@ -293,6 +293,23 @@ TEST_F(SaveFile, FullOrReadOnlyFileSystemFailsTheSave) {
     EXPECT_EQ(readBytes(name), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
+// The older backup stays whole until a complete new one replaces it: here
+// the copy that a hard-linked file's backup needs does not fit.
+TEST_F(SaveFile, BackupThatCannotBeCopiedLeavesTheOlderBackup) {
+    const std::string mount = dir.mountTmpfs("fs", "size=64k");
+    if (mount.empty()) GTEST_SKIP() << "no permission to mount a file system here";
+    const std::string name = mount + "/doc.bin";
+    writeBytes(name, pattern(28 << 10, 1));
+    ASSERT_EQ(::link(name.c_str(), (mount + "/other.bin").c_str()), 0);
+    writeBytes(mount + "/doc.BAK", pattern(28 << 10, 2));
+
+    EXPECT_EQ(save(name, {7}).error, FileError::BackupFailed);
+    EXPECT_EQ(readBytes(mount + "/doc.BAK"), pattern(28 << 10, 2));
+    EXPECT_EQ(readBytes(name), pattern(28 << 10, 1));
+    for (const auto& entry : std::filesystem::directory_iterator(mount))
+        EXPECT_FALSE(entry.path().string().ends_with(".$$$")) << entry.path();
+}
+
 TEST_F(SaveFile, WriteDocumentFileWritesTheRecordsBlock) {
     DocumentRecord record;
     ASSERT_TRUE(setFileName(record, dir / "r.bin"));
