@@ -1,12 +1,12 @@
-#include "core/save.h"
+#include "document/save.h"
 
+#include "commands/report.h"
 #include "core/document.h"
 #include "core/document_file.h"
 #include "core/messages.h"
-#include "core/report.h"
-#include "core/title.h"
 #include "platform/gui.h"
 #include "settings/settings.h"
+#include "view/title.h"
 
 namespace karven {
 
