@@ -40,6 +40,7 @@ constexpr std::array kTexts{
     Wording{TextId::DisabledStatus, "変更禁止", "Disable"},
     Wording{TextId::InsertStatus, "挿入", "INS"},
     Wording{TextId::OverwriteStatus, "上書", "OVR"},
+    Wording{TextId::HeaderHeading, "ファイル中の %s ヘッダ情報表示", "Hedder information:%s"},
 };
 static_assert(kTexts.size() == static_cast<std::size_t>(TextId::Count));
 

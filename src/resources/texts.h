@@ -31,6 +31,7 @@ enum class TextId {
     DisabledStatus,
     InsertStatus,
     OverwriteStatus,
+    HeaderHeading,  // "%s" = the name of the recognised kind
     Count
 };
 

@@ -1,0 +1,179 @@
+// The header-information view in a running editor: painting, scrolling,
+// keys and the ways out of it.
+#include "partedit/header_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/document_proc.h"
+#include "core/messages.h"
+#include "partedit/part_files.h"
+#include "platform/templates.h"
+#include "support/editor_fixture.h"
+
+namespace karven {
+namespace {
+
+constexpr std::uint32_t kMsgHeaderInfo = DOC_COMMAND_BASE + CMD_EDIT_HEADER_INFO;
+
+class HeaderView : public test::EditorFixture {
+  protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        resetPartEditTable();
+        PartEditDef& def = partEditTable[0];
+        std::strcpy(def.name, "BITMAP");
+        std::strcpy(def.key, "BM");
+        HeaderField** tail = &def.fields;
+        for (int i = 0; i < kFields; ++i) {
+            HeaderField* field = partEditPool.newField("F" + std::to_string(i));
+            field->offset = i;
+            field->width = 1;
+            *tail = field;
+            tail = &field->next;
+        }
+        def.fieldCount = kFields;
+        partEditCount = 1;
+    }
+    void TearDown() override {
+        for (std::string& path : partEditTempPath) path.clear();
+        resetPartEditTable();
+        EditorFixture::TearDown();
+    }
+
+    // Opens a document and puts it into the view with a temporary copy.
+    void enterView(int height) {
+        openBytes(test::pattern(64), 400, height);
+        record().viewMode = 0;
+        record().partEditType = 0;
+        tempPath = dir / "copy.BMP";
+        test::writeBytes(tempPath, {1, 2, 3});
+        partEditTempPath[record().slotIndex] = tempPath;
+        paint();
+    }
+    void paint() {
+        platform::invalidate(doc);
+        settle();
+    }
+    int fieldScroll() const { return partEditTable[0].fieldScroll; }
+
+    static constexpr int kFields = 12;
+    std::string tempPath;
+};
+
+TEST_F(HeaderView, PaintsTheHeadingAndPlacesTheScrollBarWhenFieldsOverflow) {
+    enterView(4 * (h + 5) + 40);
+    EXPECT_EQ(platform::windowText(doc).rfind("data1.bin", 0), 0u);  // the title is set
+    bool inked = false;
+    for (int x = 0; x < 20 * cw && !inked; ++x)
+        for (int y = 0; y < h && !inked; ++y)
+            inked = platform::windowPixel(doc, x, y) != platform::kWhite;
+    EXPECT_TRUE(inked);
+    const platform::Rect bar = platform::windowRectInParent(record().hwndVScroll);
+    EXPECT_GT(bar.height(), 0);
+    EXPECT_EQ(bar.top, 3 * h + 15);
+    EXPECT_EQ(platform::scrollRange(record().hwndVScroll).y, kFields - 1);
+
+    // Down by keys and the bar stops with the last field at the top.
+    for (int i = 0; i < kFields + 3; ++i) platform::simulateKey(doc, platform::kKeyDown);
+    platform::runPendingMessages();
+    EXPECT_EQ(fieldScroll(), kFields - 1);
+    platform::simulateKey(doc, platform::kKeyPageUp);
+    platform::runPendingMessages();
+    EXPECT_EQ(fieldScroll(), kFields - 2);
+    platform::simulateScroll(record().hwndVScroll, platform::kScrollThumbPosition, 3);
+    platform::runPendingMessages();
+    EXPECT_EQ(fieldScroll(), 3);
+
+    // Room for every field: no bar, and the list starts again at the top.
+    resize(400, (kFields + 4) * (h + 5) + 40);
+    paint();
+    EXPECT_EQ(platform::windowRectInParent(record().hwndVScroll).height(), 0);
+    EXPECT_EQ(fieldScroll(), 0);
+}
+
+TEST_F(HeaderView, DocumentCommandsDoNothingAndDisableEditingToggles) {
+    enterView(300);
+    const std::uint32_t ignored[] = {DOC_COMMAND_BASE + CMD_EDIT_COPY,
+                                     DOC_COMMAND_BASE + CMD_EDIT_FIND_NEXT, MSG_SAVE};
+    for (std::uint32_t message : ignored) {
+        EXPECT_EQ(DocumentViewProc(doc, message, 0, 0), kHandled);
+        EXPECT_EQ(record().viewMode, 0);
+    }
+    EXPECT_EQ(record().modified, 0);
+    record().readOnly = 0;
+    platform::sendMessage(doc, DOC_COMMAND_BASE + CMD_EDIT_DISABLE, 0, 0);
+    EXPECT_EQ(record().readOnly, 1);
+    platform::simulateKey(doc, platform::kKeyReturn);  // no editor while editing is disabled
+    platform::runPendingMessages();
+    EXPECT_EQ(record().viewMode, 0);
+    platform::sendMessage(doc, DOC_COMMAND_BASE + CMD_EDIT_DISABLE, 0, 0);
+    EXPECT_EQ(record().readOnly, 0);
+}
+
+TEST_F(HeaderView, EveryWayOutDeletesTheCopyAndReturnsToTheDump) {
+    enum class Way { CommandAgain, CloseQuestion, Escape, ReturnButton };
+    struct Case {
+        const char* name;
+        Way way;
+        platform::MessageResult result;
+    } const cases[] = {
+        {"the command again", Way::CommandAgain, kRefused},
+        {"the close question", Way::CloseQuestion, kAskAgain},
+        {"Esc", Way::Escape, kHandled},
+        {"the Return button", Way::ReturnButton, kHandled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        enterView(300);
+        EXPECT_TRUE(test::exists(tempPath));
+        platform::MessageResult result = kHandled;
+        switch (c.way) {
+            case Way::CommandAgain:
+                result = DocumentViewProc(doc, kMsgHeaderInfo, 0, 0);
+                break;
+            case Way::CloseQuestion:
+                result = DocumentViewProc(doc, MSG_QUERY_CLOSE, 0, 0);
+                break;
+            case Way::Escape:
+                platform::simulateKey(doc, platform::kKeyEscape);
+                break;
+            case Way::ReturnButton:
+                platform::sendMessage(doc, platform::kMsgCommand, 101, record().hwndReturnButton);
+                break;
+        }
+        platform::runPendingMessages();
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(record().viewMode, 1);
+        EXPECT_FALSE(test::exists(tempPath));
+        EXPECT_EQ(headerPainted, 0);
+        EXPECT_EQ(platform::focusedWindow(), doc);
+        platform::destroyWindow(doc);
+        platform::runPendingMessages();
+    }
+}
+
+TEST_F(HeaderView, ClosingTheWindowLeavesTheViewFirstThenCloses) {
+    enterView(300);
+    const int slot = record().slotIndex;
+    platform::simulateClose(doc);
+    platform::runPendingMessages();
+    EXPECT_FALSE(platform::isWindow(doc));
+    EXPECT_EQ(documentTable[slot].inUse, 0);
+    EXPECT_FALSE(test::exists(tempPath));
+}
+
+TEST_F(HeaderView, AWindowDestroyedInTheViewReleasesItsRecord) {
+    enterView(300);
+    const int slot = record().slotIndex;
+    const std::size_t blocks = liveBlockCount();
+    platform::destroyWindow(doc);
+    platform::runPendingMessages();
+    EXPECT_EQ(documentTable[slot].inUse, 0);
+    EXPECT_EQ(liveBlockCount(), blocks - 1);
+    EXPECT_FALSE(test::exists(tempPath));
+}
+
+}  // namespace
+}  // namespace karven
