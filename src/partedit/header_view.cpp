@@ -1,27 +1,35 @@
 #include "partedit/header_view.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <span>
 
 #include "core/document_proc.h"
 #include "core/messages.h"
+#include "core/report.h"
 #include "core/title.h"
+#include "partedit/editor_command.h"
 #include "partedit/header_layout.h"
 #include "partedit/part_files.h"
 #include "partedit/recognize.h"
 #include "platform/gui.h"
 #include "platform/paint.h"
 #include "platform/templates.h"
+#include "platform/text_codec.h"
 #include "resources/menus.h"
 #include "resources/texts.h"
 #include "settings/partedit_defs.h"
 #include "settings/settings.h"
+#include "view/caret.h"
 #include "view/status_bar.h"
 #include "view/view_context.h"
 
 namespace karven {
 
 std::int32_t headerPainted = 1;
-std::string partEditTempPath[kMaxDocuments];
+PartEditSession partEditSessions[kMaxDocuments];
+PartTempDirectory partEditTempDirectory;
 
 namespace {
 
@@ -175,9 +183,9 @@ platform::MessageResult killFocus(WindowHandle window, const DocumentRecord& rec
 
 // Deletes the temporary copy and puts the record back into the dump view.
 void dropView(DocumentRecord& record) {
-    std::string& path = partEditTempPath[record.slotIndex];
-    if (!path.empty()) deleteTemporaryFile(path);
-    path.clear();
+    PartEditSession& session = partEditSessions[record.slotIndex];
+    if (!session.tempPath.empty()) deleteTemporaryFile(session.tempPath);
+    session = {};
     headerPainted = 0;
     record.viewMode = 1;
 }
@@ -188,6 +196,50 @@ platform::MessageResult leave(WindowHandle window, DocumentRecord& record,
     repaintFrameAndDocument(window);
     platform::setFocus(window);
     return result;
+}
+
+// A name or editor text from the information file, for a message box.
+std::string shownText(std::string_view codePage932) {
+    return shiftJisToUtf8(codePage932).value_or(std::string(codePage932));
+}
+
+// Writes the block's temporary copy; its path, or nothing after telling why.
+std::optional<std::string> writeCopy(const DocumentRecord& record, const PartEditDef& def,
+                                     std::span<const std::uint8_t> block) {
+    PartFileResult result = partEditTempDirectory.prepare(temporaryBaseFromEnvironment());
+    if (result) result = partEditTempDirectory.fileFor(record.slotIndex, def.extension);
+    if (result) result = writeTemporaryFile(result.path, block);
+    if (result) return result.path;
+    report({TextId::CantWriteTempFile, platform::BoxIcon::Warning, true, platform::BeepKind::Error},
+           {result.describe()});
+    return std::nullopt;
+}
+
+// The editor of the definition: its words and the program they name. An
+// empty editor text leaves the program empty (the desktop's default
+// application opens the copy). False after telling that it was not found.
+bool findEditor(const PartEditDef& def, PartEditSession& session) {
+    if (def.editor[0] == '\0') return true;
+    const auto words = splitCommandWords(def.editor);
+    std::optional<std::string> program;
+    if (words && !words->empty()) program = findProgram(words->front(), std::getenv("PATH"));
+    if (!program) {
+        report({TextId::EditorNotFound, platform::BoxIcon::None}, {shownText(def.editor)});
+        return false;
+    }
+    session.program = *program;
+    session.words = *words;
+    return true;
+}
+
+void placeButtons(const DocumentRecord& record) {
+    const platform::FontMetrics metrics = platform::fontMetrics(createDisplayFont());
+    const HeaderButtons buttons = headerButtons(metrics.height, metrics.maxWidth);
+    const std::pair<WindowHandle, Box> places[] = {{record.hwndEditorButton, buttons.editor},
+                                                   {record.hwndSavePartButton, buttons.savePart},
+                                                   {record.hwndReturnButton, buttons.back}};
+    for (const auto& [button, box] : places)
+        platform::moveWindow(button, box.x, box.y, box.width, box.height, true);
 }
 
 }  // namespace
@@ -228,6 +280,57 @@ platform::MessageResult HeaderViewProc(WindowHandle window, std::uint32_t messag
             if (message < platform::kMsgPrivateBase) headerPainted = 1;
             return kHandled;
     }
+}
+
+}  // namespace karven
+
+namespace karven {
+
+platform::MessageResult enterHeaderView(DocumentRecord& record, std::uint32_t, std::uint32_t) {
+    const std::span<const std::uint8_t> bytes = bytesOf(record);
+    const PartMatch match =
+        RecognizePart(bytes, record.caret,
+                      std::span<const PartEditDef>(partEditTable.data(),
+                                                   static_cast<std::size_t>(partEditCount)));
+    if (match.error == PartError::NoMatch) {
+        report({TextId::CantRecognizeDataType, platform::BoxIcon::None, true,
+                platform::BeepKind::Error});
+        return kRefused;
+    }
+    const PartEditDef& def = partEditTable[static_cast<std::size_t>(match.definition)];
+    if (match.error == PartError::PastTheEnd) {
+        // Never clipped: a part of a block would come back as a whole one.
+        report({TextId::PartPastEnd, platform::BoxIcon::Warning, true, platform::BeepKind::Error},
+               {shownText(def.name)});
+        return kRefused;
+    }
+    record.partEditType = match.definition;
+    const auto path = writeCopy(record, def, bytes.subspan(record.caret, match.length));
+    if (!path) return kRefused;
+    PartEditSession session;
+    session.tempPath = *path;
+    if (!findEditor(def, session)) {
+        deleteTemporaryFile(*path);
+        return kRefused;
+    }
+    partEditSessions[record.slotIndex] = session;
+    // The command line as shown; the editor gets its words and the path.
+    const std::string line = editorCommandLine(def.editor, *path);
+    const std::size_t kept = std::min(line.size(), sizeof record.editorCommand - 1);
+    std::memcpy(record.editorCommand, line.data(), kept);
+    record.editorCommand[kept] = '\0';
+
+    record.partEditState = 0;
+    {
+        ViewScope drawing(record);  // the caret is drawn on the data pane
+        hideCaret(record);
+    }
+    platform::moveWindow(record.hwndVScroll, 0, 0, 0, 0, false);
+    platform::moveWindow(record.hwndHScroll, 0, 0, 0, 0, false);
+    placeButtons(record);
+    record.viewMode = 0;
+    repaintFrameAndDocument(record.hwndDocument);
+    return kHandled;
 }
 
 }  // namespace karven

@@ -41,6 +41,13 @@ constexpr std::array kTexts{
     Wording{TextId::InsertStatus, "挿入", "INS"},
     Wording{TextId::OverwriteStatus, "上書", "OVR"},
     Wording{TextId::HeaderHeading, "ファイル中の %s ヘッダ情報表示", "Hedder information:%s"},
+    Wording{TextId::CantRecognizeDataType, "キャレット位置からのデータタイプが認識できません",
+            "Can't recognize data type."},
+    Wording{TextId::PartPastEnd, "%s のデータがファイルの終わりを越えています",
+            "The %s data runs past the end of the file."},
+    Wording{TextId::CantWriteTempFile, "一時ファイルが作成出来ません: %s",
+            "Can't create temporary file: %s"},
+    Wording{TextId::EditorNotFound, "指定エディタ(%s)が見つかりません", "Can't found editer(%s)."},
 };
 static_assert(kTexts.size() == static_cast<std::size_t>(TextId::Count));
 

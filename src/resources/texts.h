@@ -32,6 +32,10 @@ enum class TextId {
     InsertStatus,
     OverwriteStatus,
     HeaderHeading,  // "%s" = the name of the recognised kind
+    CantRecognizeDataType,
+    PartPastEnd,        // "%s" = the name of the recognised kind
+    CantWriteTempFile,  // "%s" = the path and the reason
+    EditorNotFound,     // "%s" = the editor text
     Count
 };
 

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "core/document_proc.h"
 #include "core/messages.h"
 #include "partedit/part_files.h"
+#include "platform/dialogs.h"
 #include "platform/templates.h"
 #include "support/editor_fixture.h"
 
@@ -21,6 +24,7 @@ class HeaderView : public test::EditorFixture {
   protected:
     void SetUp() override {
         EditorFixture::SetUp();
+        if (const char* tmp = std::getenv("TMP")) savedTmp = tmp;
         resetPartEditTable();
         PartEditDef& def = partEditTable[0];
         std::strcpy(def.name, "BITMAP");
@@ -37,7 +41,15 @@ class HeaderView : public test::EditorFixture {
         partEditCount = 1;
     }
     void TearDown() override {
-        for (std::string& path : partEditTempPath) path.clear();
+        for (PartEditSession& session : partEditSessions) session = {};
+        partEditTempDirectory.remove();
+        platform::setBoxAnswerer(nullptr);
+        platform::clearDialogLog();
+        if (savedTmp) {
+            ::setenv("TMP", savedTmp->c_str(), 1);
+        } else {
+            ::unsetenv("TMP");
+        }
         resetPartEditTable();
         EditorFixture::TearDown();
     }
@@ -49,7 +61,7 @@ class HeaderView : public test::EditorFixture {
         record().partEditType = 0;
         tempPath = dir / "copy.BMP";
         test::writeBytes(tempPath, {1, 2, 3});
-        partEditTempPath[record().slotIndex] = tempPath;
+        partEditSessions[record().slotIndex].tempPath = tempPath;
         paint();
     }
     void paint() {
@@ -60,6 +72,7 @@ class HeaderView : public test::EditorFixture {
 
     static constexpr int kFields = 12;
     std::string tempPath;
+    std::optional<std::string> savedTmp;
 };
 
 TEST_F(HeaderView, PaintsTheHeadingAndPlacesTheScrollBarWhenFieldsOverflow) {
@@ -173,6 +186,84 @@ TEST_F(HeaderView, AWindowDestroyedInTheViewReleasesItsRecord) {
     EXPECT_EQ(documentTable[slot].inUse, 0);
     EXPECT_EQ(liveBlockCount(), blocks - 1);
     EXPECT_FALSE(test::exists(tempPath));
+}
+
+// Entering: the block at the caret, its copy, its editor, or a message.
+TEST_F(HeaderView, EnteringRecognisesTheBlockOrTellsWhyNot) {
+    // "BM", a 16-bit length at +2 counting from the caret, then the fields.
+    const std::vector<std::uint8_t> bytes = {'x', 'B', 'M', 6, 0, 0xAA, 0xBB, 'y'};
+    ::setenv("TMP", dir.path().c_str(), 1);
+    struct Case {
+        const char* name;
+        std::uint32_t caret;
+        int sizeOffset;
+        const char* editor;
+        std::string box;  // empty: the view is entered
+    } const cases[] = {
+        {"nothing at the caret", 0, 0, "", "Can't recognize data type."},
+        {"block past the end", 1, 2, "", "The BITMAP data runs past the end of the file."},
+        {"editor not on PATH", 1, 0, "'no such editor' -x",
+         "Can't found editer('no such editor' -x)."},
+        {"editor found", 1, 0, "sh -c 'exit 0'", ""},
+        {"no editor named", 1, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartEditDef& def = partEditTable[0];
+        std::strcpy(def.editor, c.editor);
+        std::strcpy(def.extension, "BMP");
+        def.sizePosition = 2;
+        def.sizeType = 2;
+        def.sizeOffset = c.sizeOffset;
+        const std::string& box = c.box;
+        platform::setBoxAnswerer(
+            [](const platform::BoxRequest&) { return platform::BoxAnswer::Ok; });
+        platform::clearDialogLog();
+        openBytes(bytes, 400, 300);
+        record().caret = c.caret;
+        const platform::MessageResult result = enterHeaderView(record(), 0, 0);
+        const PartEditSession& session = partEditSessions[record().slotIndex];
+        if (box.empty()) {
+            EXPECT_EQ(result, kHandled);
+            EXPECT_EQ(record().viewMode, 0);
+            EXPECT_TRUE(platform::shownBoxes().empty());
+            EXPECT_EQ(session.tempPath, partEditTempDirectory.path() + "/~qltmp00.BMP");
+            EXPECT_EQ(test::readBytes(session.tempPath),
+                      (std::vector<std::uint8_t>{'B', 'M', 6, 0, 0xAA, 0xBB}));
+            EXPECT_EQ(std::string(record().editorCommand),
+                      std::string(c.editor) + " " + session.tempPath);
+            EXPECT_EQ(session.program.empty(), c.editor[0] == '\0');
+            const platform::Rect editer = platform::windowRectInParent(record().hwndEditorButton);
+            EXPECT_EQ(editer.left, 0);
+            EXPECT_EQ(editer.top, h + 5);
+            EXPECT_EQ(platform::windowRectInParent(record().hwndHScroll).width(), 0);
+        } else {
+            EXPECT_EQ(result, kRefused);
+            EXPECT_EQ(record().viewMode, 1);
+            ASSERT_EQ(platform::shownBoxes().size(), 1u);
+            EXPECT_EQ(platform::shownBoxes()[0].text, box);
+            EXPECT_TRUE(session.tempPath.empty());
+            EXPECT_FALSE(test::exists(partEditTempDirectory.path() + "/~qltmp00.BMP"));
+        }
+        platform::destroyWindow(doc);
+        platform::runPendingMessages();
+        EXPECT_FALSE(test::exists(partEditTempDirectory.path() + "/~qltmp00.BMP"));
+    }
+}
+
+TEST_F(HeaderView, ACopyThatCannotBeWrittenIsNamed) {
+    ::setenv("TMP", (dir / "missing").c_str(), 1);
+    platform::setBoxAnswerer([](const platform::BoxRequest&) { return platform::BoxAnswer::Ok; });
+    partEditTable[0].sizePosition = 2;
+    partEditTable[0].sizeType = 2;
+    openBytes({'B', 'M', 4, 0}, 400, 300);
+    EXPECT_EQ(enterHeaderView(record(), 0, 0), kRefused);
+    ASSERT_EQ(platform::shownBoxes().size(), 1u);
+    EXPECT_EQ(platform::shownBoxes()[0].text.rfind(
+                  "Can't create temporary file: " + (dir / "missing/") + ": ", 0),
+              0u)
+        << platform::shownBoxes()[0].text;
+    EXPECT_EQ(record().viewMode, 1);
 }
 
 }  // namespace
