@@ -2,8 +2,12 @@
 
 #include "partedit/part_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace karven {
 namespace {
@@ -86,6 +90,50 @@ std::string editorCommandLine(std::string_view editorText, std::string_view temp
     std::string line(editorText);
     line.push_back(' ');
     return line.append(temporaryPath);
+}
+
+int launchDetached(const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    // The grandchild reports a failed exec through the pipe; a successful
+    // exec closes it unwritten.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return errno;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Only async-signal-safe calls until exec: this process may have threads.
+        ::close(report[0]);
+        ::setsid();
+        const pid_t grandchild = ::fork();
+        if (grandchild != 0) {
+            if (grandchild < 0) {
+                const int error = errno;
+                (void)!::write(report[1], &error, sizeof error);
+            }
+            ::_exit(0);
+        }
+        ::execv(program.c_str(), argv.data());
+        const int error = errno;
+        (void)!::write(report[1], &error, sizeof error);
+        ::_exit(127);
+    }
+    const int forkError = child < 0 ? errno : 0;
+    ::close(report[1]);
+    if (child > 0) {
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    int error = forkError;
+    if (error == 0) {
+        ssize_t n;
+        while ((n = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+        }
+        if (n != static_cast<ssize_t>(sizeof error)) error = 0;
+    }
+    ::close(report[0]);
+    return error;
 }
 
 }  // namespace karven

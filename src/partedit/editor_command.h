@@ -30,4 +30,10 @@ std::optional<std::string> findProgram(std::string_view word, const char* pathVa
 // blank, the temporary file's path.
 std::string editorCommandLine(std::string_view editorText, std::string_view temporaryPath);
 
+// Starts `program` with `arguments` (the first is the program's own name)
+// as a process of its own: it is not waited for, leaves no zombie, and
+// outlives this one. 0 when it started, otherwise the errno of why not
+// (the program could not be executed).
+int launchDetached(const std::string& program, const std::vector<std::string>& arguments);
+
 }  // namespace karven

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 
+#include "core/document_file.h"
 #include "core/document_proc.h"
 #include "core/messages.h"
 #include "core/report.h"
@@ -13,6 +14,7 @@
 #include "partedit/header_layout.h"
 #include "partedit/part_files.h"
 #include "partedit/recognize.h"
+#include "platform/dialogs.h"
 #include "platform/gui.h"
 #include "platform/paint.h"
 #include "platform/templates.h"
@@ -44,6 +46,11 @@ constexpr std::uint32_t kSavePartControl = 102;
 PartEditDef* definitionOf(const DocumentRecord& record) {
     if (record.partEditType < 0 || record.partEditType >= partEditCount) return nullptr;
     return &partEditTable[static_cast<std::size_t>(record.partEditType)];
+}
+
+// A name or editor text from the information file, for a message box.
+std::string shownText(std::string_view codePage932) {
+    return shiftJisToUtf8(codePage932).value_or(std::string(codePage932));
 }
 
 std::span<const std::uint8_t> bytesOf(const DocumentRecord& record) {
@@ -157,12 +164,66 @@ platform::MessageResult keyDown(WindowHandle window, const DocumentRecord& recor
     return kHandled;
 }
 
-platform::MessageResult command(WindowHandle window, std::uint32_t id) {
+// "Editer": the editor gets its words and the copy's path as arguments;
+// the reload question waits for the user's return to the program.
+void launchEditor(DocumentRecord& record) {
+    if (record.readOnly == 1) return;
+    const PartEditSession& session = partEditSessions[record.slotIndex];
+    record.partEditState = 1;
+    // Without an editor named, the desktop's default application for the
+    // copy's type opens it, found as the execute command finds it.
+    if (session.program.empty()) return;
+    std::vector<std::string> arguments = session.words;
+    arguments.push_back(session.tempPath);
+    if (launchDetached(session.program, arguments) != 0) {
+        const PartEditDef* def = definitionOf(record);
+        report({TextId::EditorNotFound, platform::BoxIcon::None},
+               {shownText(def ? def->editor : "")});
+    }
+}
+
+// "Save partly": the block, its length read again, to a file of its own,
+// written as documents are (the old file is kept as a backup).
+void savePart(WindowHandle window, const DocumentRecord& record) {
+    const PartEditDef* def = definitionOf(record);
+    if (!def) return;
+    const std::string extension = def->extension;
+    platform::FileDialogRequest request;
+    request.owner = window;
+    request.title = text(TextId::SavePartTitle, appSettings.language);
+    request.filterDescription = shownText(def->name);
+    request.initialName = "*." + extension;
+    request.confirmOverwrite = true;
+    request.confirmCreate = true;
+    request.pathMustExist = true;
+    if (const auto chosen = platform::saveFileDialog(request)) {
+        std::string name = chosen->name;
+        const std::size_t slash = name.rfind('/');
+        const std::size_t dot = name.rfind('.');
+        if (!extension.empty() &&
+            (dot == std::string::npos || (slash != std::string::npos && dot < slash)))
+            name += "." + extension;
+        const std::span<const std::uint8_t> bytes = bytesOf(record);
+        const PartMatch block = measureBlock(bytes, record.caret, *def, record.partEditType);
+        if (!block) {
+            report(
+                {TextId::PartPastEnd, platform::BoxIcon::Warning, true, platform::BeepKind::Error},
+                {shownText(def->name)});
+        } else if (!saveFile(name, bytes.data() + record.caret, block.length)) {
+            report({TextId::CantWriteFile, platform::BoxIcon::Warning, true,
+                    platform::BeepKind::Error});
+        }
+    }
+    platform::setFocus(window);
+}
+
+platform::MessageResult command(WindowHandle window, DocumentRecord& record, std::uint32_t id) {
     switch (id & 0xFFFF) {
         case kEditorControl:
+            launchEditor(record);
+            break;
         case kSavePartControl:
-            // Handed to the editor round trip and the part's save, which
-            // work on the block through the document's bytes.
+            savePart(window, record);
             break;
         default:
             platform::postMessage(window, kMsgHeaderInfo);
@@ -196,11 +257,6 @@ platform::MessageResult leave(WindowHandle window, DocumentRecord& record,
     repaintFrameAndDocument(window);
     platform::setFocus(window);
     return result;
-}
-
-// A name or editor text from the information file, for a message box.
-std::string shownText(std::string_view codePage932) {
-    return shiftJisToUtf8(codePage932).value_or(std::string(codePage932));
 }
 
 // Writes the block's temporary copy; its path, or nothing after telling why.
@@ -256,7 +312,7 @@ platform::MessageResult HeaderViewProc(WindowHandle window, std::uint32_t messag
         case platform::kMsgKeyDown:
             return keyDown(window, record, wParam);
         case platform::kMsgCommand:
-            return command(window, wParam);
+            return command(window, record, wParam);
         case platform::kMsgKillFocus:
             return killFocus(window, record, wParam);
         case kMsgDisableEditing:

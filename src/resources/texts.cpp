@@ -48,6 +48,7 @@ constexpr std::array kTexts{
     Wording{TextId::CantWriteTempFile, "一時ファイルが作成出来ません: %s",
             "Can't create temporary file: %s"},
     Wording{TextId::EditorNotFound, "指定エディタ(%s)が見つかりません", "Can't found editer(%s)."},
+    Wording{TextId::SavePartTitle, "部分を別名で保存", "Save partly"},
 };
 static_assert(kTexts.size() == static_cast<std::size_t>(TextId::Count));
 

@@ -36,6 +36,7 @@ enum class TextId {
     PartPastEnd,        // "%s" = the name of the recognised kind
     CantWriteTempFile,  // "%s" = the path and the reason
     EditorNotFound,     // "%s" = the editor text
+    SavePartTitle,
     Count
 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "support/temp_dir.h"
 
@@ -63,6 +66,28 @@ TEST(EditorCommand, FindsTheProgramOnPath) {
 TEST(EditorCommand, CommandLineIsTheTextABlankAndThePath) {
     EXPECT_EQ(editorCommandLine("'my ed' -n", "/tmp/karven-x/~qltmp03.BMP"),
               "'my ed' -n /tmp/karven-x/~qltmp03.BMP");
+}
+
+TEST(EditorCommand, LaunchesDetachedWithTheWordsAsArguments) {
+    test::TempDir dir;
+    const std::string script = dir / "ed it.sh";
+    const std::string text = "#!/bin/sh\nprintf '%s|' \"$0\" \"$@\" > \"$0.args\"\n";
+    test::writeBytes(script, {text.begin(), text.end()});
+    ::chmod(script.c_str(), 0755);
+    const auto words = splitCommandWords("'" + script + "' -a 'b c'");
+    ASSERT_TRUE(words);
+    std::vector<std::string> arguments = *words;
+    arguments.push_back("/tmp/x/~qltmp03.BMP");
+    ASSERT_EQ(launchDetached(script, arguments), 0);
+    std::vector<std::uint8_t> recorded;
+    for (int i = 0; i < 500 && recorded.empty(); ++i) {
+        ::usleep(10000);
+        recorded = test::readBytes(script + ".args");
+    }
+    EXPECT_EQ(std::string(recorded.begin(), recorded.end()),
+              script + "|-a|b c|/tmp/x/~qltmp03.BMP|");
+
+    EXPECT_EQ(launchDetached(dir / "missing", {"missing"}), ENOENT);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "partedit/header_view.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -264,6 +266,85 @@ TEST_F(HeaderView, ACopyThatCannotBeWrittenIsNamed) {
               0u)
         << platform::shownBoxes()[0].text;
     EXPECT_EQ(record().viewMode, 1);
+}
+
+// A document whose block at the caret is "BM", length 6, entered for real.
+class HeaderButtonsTest : public HeaderView {
+  protected:
+    void enterBlock(const std::string& editor) {
+        ::setenv("TMP", dir.path().c_str(), 1);
+        PartEditDef& def = partEditTable[0];
+        std::strcpy(def.editor, editor.c_str());
+        std::strcpy(def.extension, "BMP");
+        def.sizePosition = 2;
+        def.sizeType = 2;
+        platform::setBoxAnswerer(
+            [](const platform::BoxRequest&) { return platform::BoxAnswer::Ok; });
+        openBytes({'x', 'B', 'M', 6, 0, 0xAA, 0xBB, 'y'}, 400, 300);
+        record().caret = 1;
+        record().readOnly = 0;
+        ASSERT_EQ(enterHeaderView(record(), 0, 0), kHandled);
+    }
+    const std::vector<std::uint8_t> block = {'B', 'M', 6, 0, 0xAA, 0xBB};
+};
+
+TEST_F(HeaderButtonsTest, EditerStartsTheEditorOnTheCopy) {
+    const std::string script = dir / "ed.sh";
+    const std::string text = "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.args\"\n";
+    test::writeBytes(script, {text.begin(), text.end()});
+    ::chmod(script.c_str(), 0755);
+    enterBlock("'" + script + "' -a");
+
+    record().readOnly = 1;  // editing disabled: the button is no use
+    platform::sendMessage(doc, platform::kMsgCommand, 100, record().hwndEditorButton);
+    EXPECT_EQ(record().partEditState, 0);
+    record().readOnly = 0;
+    platform::sendMessage(doc, platform::kMsgCommand, 100, record().hwndEditorButton);
+    EXPECT_EQ(record().partEditState, 1);
+    std::vector<std::uint8_t> recorded;
+    for (int i = 0; i < 500 && recorded.empty(); ++i) {
+        ::usleep(10000);
+        recorded = test::readBytes(script + ".args");
+    }
+    const std::string copy = partEditSessions[record().slotIndex].tempPath;
+    EXPECT_EQ(std::string(recorded.begin(), recorded.end()), "-a|" + copy + "|");
+    EXPECT_EQ(test::readBytes(copy), block);
+}
+
+TEST_F(HeaderButtonsTest, SavePartlyWritesTheBlockToTheFileChosen) {
+    enterBlock("");
+    struct Case {
+        const char* name;
+        std::optional<std::string> chosen;
+        std::string written;
+    } const cases[] = {
+        {"extension added", dir / "part", dir / "part.BMP"},
+        {"extension kept", dir / "part.bin", dir / "part.bin"},
+        {"cancelled", std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::clearDialogLog();
+        platform::setFileDialogAnswerer([&](const platform::FileDialogRequest&,
+                                            bool) -> std::optional<platform::FileDialogResult> {
+            if (!c.chosen) return std::nullopt;
+            return platform::FileDialogResult{*c.chosen, false};
+        });
+        platform::sendMessage(doc, platform::kMsgCommand, 102, record().hwndSavePartButton);
+        ASSERT_EQ(platform::shownFileDialogs().size(), 1u);
+        const platform::FileDialogRequest& request = platform::shownFileDialogs()[0].request;
+        EXPECT_EQ(request.title, "Save partly");
+        EXPECT_EQ(request.filterDescription, "BITMAP");
+        EXPECT_EQ(request.initialName, "*.BMP");
+        EXPECT_TRUE(request.confirmOverwrite);
+        if (!c.written.empty()) {
+            EXPECT_EQ(test::readBytes(c.written), block);
+        }
+        EXPECT_TRUE(platform::shownBoxes().empty());
+        EXPECT_EQ(platform::focusedWindow(), doc);
+        EXPECT_EQ(record().viewMode, 0);
+    }
+    platform::setFileDialogAnswerer(nullptr);
 }
 
 }  // namespace
