@@ -315,6 +315,9 @@ platform::MessageResult HeaderViewProc(WindowHandle window, std::uint32_t messag
             return command(window, record, wParam);
         case platform::kMsgKillFocus:
             return killFocus(window, record, wParam);
+        case MSG_SHOW_STATUS:
+            // The information bar keeps telling the truth (modes change here too).
+            return handleShowStatus(record, wParam, lParam);
         case kMsgDisableEditing:
             record.readOnly = record.readOnly == 1 ? 0 : 1;
             repaintFrameAndDocument(window);
@@ -381,8 +384,11 @@ platform::MessageResult enterHeaderView(DocumentRecord& record, std::uint32_t, s
         ViewScope drawing(record);  // the caret is drawn on the data pane
         hideCaret(record);
     }
-    platform::moveWindow(record.hwndVScroll, 0, 0, 0, 0, false);
-    platform::moveWindow(record.hwndHScroll, 0, 0, 0, 0, false);
+    // The dump's panes and bars give the window to the view; the dump's
+    // next layout puts them back.
+    for (WindowHandle child :
+         {record.hwndVScroll, record.hwndHScroll, record.hwndAddressPane, record.hwndDataPane})
+        platform::moveWindow(child, 0, 0, 0, 0, false);
     placeButtons(record);
     record.viewMode = 0;
     repaintFrameAndDocument(record.hwndDocument);

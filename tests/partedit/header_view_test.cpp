@@ -238,7 +238,9 @@ TEST_F(HeaderView, EnteringRecognisesTheBlockOrTellsWhyNot) {
             const platform::Rect editer = platform::windowRectInParent(record().hwndEditorButton);
             EXPECT_EQ(editer.left, 0);
             EXPECT_EQ(editer.top, h + 5);
-            EXPECT_EQ(platform::windowRectInParent(record().hwndHScroll).width(), 0);
+            for (WindowHandle hidden :
+                 {record().hwndHScroll, record().hwndDataPane, record().hwndAddressPane})
+                EXPECT_EQ(platform::windowRectInParent(hidden).width(), 0);
         } else {
             EXPECT_EQ(result, kRefused);
             EXPECT_EQ(record().viewMode, 1);
