@@ -5,6 +5,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSaveFile>
 
 #include <cmath>
@@ -12,6 +14,8 @@
 
 #include "platform/cell_text.h"
 #include "platform/paint.h"
+#include "platform/session.h"
+#include "platform/window_widget.h"
 
 namespace karven::platform {
 namespace {
@@ -78,7 +82,40 @@ class PagedDevice : public PrintDevice {
     bool pageEnded_ = false;
 };
 
+PrinterAnswerer& printerAnswerer() {
+    static PrinterAnswerer answerer;
+    return answerer;
+}
+
 }  // namespace
+
+void setPrinterAnswerer(PrinterAnswerer answerer) {
+    printerAnswerer() = std::move(answerer);
+}
+
+std::unique_ptr<PrintDevice> openPrinterDevice(WindowHandle owner, std::string_view title,
+                                               const PrintFont& font) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // Called through a copy: an answerer may replace itself while it answers.
+    if (PrinterAnswerer answerer = printerAnswerer()) {
+        const std::optional<std::string> file = answerer();
+        if (!file) return nullptr;
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QString::fromStdString(*file));
+    } else {
+        if (isHeadless()) return nullptr;
+        QWidget* parent = widgetOf(owner) ? widgetOf(owner) : widgetOf(mainWindow());
+        QPrintDialog dialog(printer.get(), parent);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+        if (dialog.exec() != QDialog::Accepted) return nullptr;
+    }
+    printer->setDocName(QString::fromUtf8(title.data(), qsizetype(title.size())));
+    const int resolution = printer->resolution();
+    auto device = std::make_unique<PagedDevice>(nullptr, std::move(printer), resolution, font);
+    if (!device->started()) return nullptr;
+    return device;
+}
 
 std::unique_ptr<PrintDevice> openPdfDevice(const std::string& path, std::string_view title,
                                            const PrintFont& font, std::string* error) {

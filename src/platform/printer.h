@@ -3,9 +3,13 @@
 // (print/print_plan.h) decides what goes where; this layer only draws.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/window.h"
 
 namespace karven::platform {
 
@@ -39,5 +43,18 @@ inline constexpr int kPdfResolution = 300;
 // display: a session is made for it when the program has none.
 std::unique_ptr<PrintDevice> openPdfDevice(const std::string& path, std::string_view title,
                                            const PrintFont& font, std::string* error);
+
+// The print set-up dialog (owned by `owner`, without page ranges or print
+// to file), then a device for the job titled `title` on the printer chosen,
+// in its own resolution. Nothing when the user cancels, and nothing without
+// a screen when no answerer is set.
+std::unique_ptr<PrintDevice> openPrinterDevice(WindowHandle owner, std::string_view title,
+                                               const PrintFont& font);
+
+// Test seam: while set, the answerer stands for the user at the set-up
+// dialog and names the PDF file the chosen printer writes, or nothing for
+// Cancel.
+using PrinterAnswerer = std::function<std::optional<std::string>()>;
+void setPrinterAnswerer(PrinterAnswerer answerer);
 
 }  // namespace karven::platform

@@ -8,6 +8,7 @@
 
 #include "print/print_output.h"
 #include "settings/settings.h"
+#include "support/pdf_text.h"
 #include "support/run_karven.h"
 #include "support/temp_dir.h"
 #include "view/format.h"
@@ -28,39 +29,6 @@ test::ProcessResult runWithFonts(const test::TempDir& dir, const std::string& ar
             " LSAN_OPTIONS=print_suppressions=0:suppressions=" + quote(dir / "lsan.supp"));
 }
 
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find(separator, start)) != std::string::npos;
-         start = end + 1) {
-        parts.push_back(text.substr(start, end - start));
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
-std::string trimRight(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
-// The pages of a PDF as pdftotext lays them out, each a list of lines.
-std::vector<std::vector<std::string>> pdfPages(const test::TempDir& dir, const std::string& pdf) {
-    const std::string command = "pdftotext -layout " + quote(pdf) + " " + quote(dir / "pages.txt");
-    EXPECT_EQ(std::system(command.c_str()), 0) << "pdftotext (poppler-utils) is needed";
-    const auto bytes = test::readBytes(dir / "pages.txt");
-    std::vector<std::string> pages = split(std::string(bytes.begin(), bytes.end()), '\f');
-    if (!pages.empty() && pages.back().empty()) pages.pop_back();  // after the last page
-    std::vector<std::vector<std::string>> result;
-    for (const std::string& page : pages) {
-        std::vector<std::string> lines;
-        for (const std::string& line : split(page, '\n'))
-            if (!trimRight(line).empty()) lines.push_back(line);
-        result.push_back(lines);
-    }
-    return result;
-}
-
 // How many dump lines a page of the PDF device holds.
 int pdfLinesPerPage(const test::TempDir& dir) {
     std::string error;
@@ -77,7 +45,7 @@ std::string hexCells(const std::vector<std::uint8_t>& data, std::size_t from, st
         std::snprintf(cell, sizeof cell, "%02X ", data[i]);
         text += cell;
     }
-    return trimRight(text);
+    return test::trimRight(text);
 }
 
 TEST(CliPrintPdf, PagesCarryTheHeadingAndTheLinesThePlannerGivesThem) {
@@ -103,7 +71,7 @@ TEST(CliPrintPdf, PagesCarryTheHeadingAndTheLinesThePlannerGivesThem) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "");
 
-        const auto pages = pdfPages(dir, dir / "out.pdf");
+        const auto pages = test::pdfPages(dir, dir / "out.pdf");
         const std::size_t lines = (c.size + c.width - 1) / c.width;
         ASSERT_EQ(pages.size(), (lines + perPage - 1) / perPage);
         std::size_t line = 0;
@@ -112,8 +80,8 @@ TEST(CliPrintPdf, PagesCarryTheHeadingAndTheLinesThePlannerGivesThem) {
             const auto& page = pages[p];
             const std::size_t expected = std::min<std::size_t>(perPage, lines - line);
             ASSERT_EQ(page.size(), 2 + expected);
-            EXPECT_EQ(trimRight(page[0]), dir / "in.bin");
-            EXPECT_EQ(trimRight(page[1]), trimRight(FormatColumnHeader(c.width)));
+            EXPECT_EQ(test::trimRight(page[0]), dir / "in.bin");
+            EXPECT_EQ(test::trimRight(page[1]), test::trimRight(FormatColumnHeader(c.width)));
             for (std::size_t i = 0; i < expected; ++i, ++line) {
                 const std::size_t start = line * c.width;
                 char address[16];
@@ -133,7 +101,7 @@ TEST(CliPrintPdf, KanjiPairsAreShownAsCharacters) {
         const auto run = runWithFonts(dir, "--print-pdf " + quote(dir / "in.bin") + " " +
                                                quote(dir / "out.pdf") + " " + flag);
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        const auto pages = pdfPages(dir, dir / "out.pdf");
+        const auto pages = test::pdfPages(dir, dir / "out.pdf");
         ASSERT_EQ(pages.size(), 1u);
         ASSERT_EQ(pages[0].size(), 3u);
         const bool shown = pages[0][2].find(
