@@ -2,6 +2,8 @@
 // drawn by a platform::PrintDevice.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/printer.h"
@@ -39,5 +41,21 @@ struct PdfPrintResult {
 // writes no file (there is no job to send) and is reported as such.
 PdfPrintResult printDumpToPdf(const PrintDocument& document, const std::string& path,
                               const platform::PrintFont& font);
+
+// What an interactive run needs from its caller: a turn for waiting work
+// (the abort box) and whether the user has aborted.
+struct PrintHooks {
+    std::function<void()> pump;
+    std::function<bool()> aborted;
+};
+
+// Prints `document` on the printer chosen at the set-up dialog (owned by
+// `owner`); the job is titled "KARVEN - " and the file name. Nothing when
+// the user cancels the dialog, and no dialog at all for an empty range (no
+// job is sent). The pages begun before an abort are ended and stay in the job.
+std::optional<PrintOutcome> printDumpToPrinter(const PrintDocument& document,
+                                               platform::WindowHandle owner,
+                                               const platform::PrintFont& font,
+                                               const PrintHooks& hooks);
 
 }  // namespace karven
