@@ -1,4 +1,4 @@
-#include "core/report.h"
+#include "document/report.h"
 
 #include "settings/settings.h"
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <span>
 
+#include "base/cp932.h"
 #include "core/document_file.h"
-#include "core/document_proc.h"
 #include "core/messages.h"
-#include "core/report.h"
-#include "core/title.h"
+#include "document/document_proc.h"
+#include "document/report.h"
 #include "partedit/editor_command.h"
 #include "partedit/header_layout.h"
 #include "partedit/part_files.h"
@@ -18,13 +18,13 @@
 #include "platform/gui.h"
 #include "platform/paint.h"
 #include "platform/templates.h"
-#include "platform/text_codec.h"
 #include "resources/menus.h"
 #include "resources/texts.h"
 #include "settings/partedit_defs.h"
 #include "settings/settings.h"
 #include "view/caret.h"
 #include "view/status_bar.h"
+#include "view/title.h"
 #include "view/view_context.h"
 
 namespace karven {

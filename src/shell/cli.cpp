@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/cp932.h"
 #include "core/document_file.h"
-#include "platform/text_codec.h"
 #include "print/print_output.h"
 #include "settings/settings.h"
 #include "shell/handoff.h"

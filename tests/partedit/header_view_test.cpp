@@ -10,8 +10,8 @@
 #include <cstring>
 #include <optional>
 
-#include "core/document_proc.h"
 #include "core/messages.h"
+#include "document/document_proc.h"
 #include "partedit/part_files.h"
 #include "platform/dialogs.h"
 #include "platform/templates.h"
