@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/charclass.h"
 #include "settings/partedit_defs.h"
+#include "base/charclass.h"
 
 namespace karven {
 

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "core/document.h"
+#include "core/document_bytes.h"
 #include "support/temp_dir.h"
 
 namespace karven {
@@ -233,9 +234,9 @@ TEST_F(SaveFile, FullOrReadOnlyFileSystemFailsTheSave) {
 TEST_F(SaveFile, WriteDocumentFileWritesTheRecordsBlock) {
     DocumentRecord record;
     ASSERT_TRUE(setFileName(record, dir / "r.bin"));
-    record.hData = allocateBlock(4);
-    record.fileSize = 3;  // the block may be longer than the document
-    std::copy_n("abcd", 4, lockBlock(record.hData));
+    const BlockHandle block = allocateBlock(4);
+    std::copy_n("abcd", 4, lockBlock(block));
+    adoptBytes(record, block, 3);  // the block may be longer than the document
     EXPECT_EQ(WriteDocumentFile(record), 1);
     EXPECT_EQ(readBytes(dir / "r.bin"), (std::vector<std::uint8_t>{'a', 'b', 'c'}));
     freeBlock(record.hData);

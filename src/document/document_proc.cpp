@@ -87,4 +87,11 @@ MessageResult DocumentViewProc(WindowHandle window, std::uint32_t message, std::
     return route->handler(*record, wParam, lParam);
 }
 
+std::vector<std::uint32_t> documentMessages() {
+    std::vector<std::uint32_t> messages;
+    for (const Route& route : kLifecycleRoutes) messages.push_back(route.message);
+    for (const Route& route : kDocumentRoutes) messages.push_back(route.message);
+    return messages;
+}
+
 }  // namespace karven
