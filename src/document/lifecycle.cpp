@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "commands/report.h"
 #include "core/document_bytes.h"
 #include "core/document_file.h"
 #include "core/messages.h"
-#include "document/report.h"
 #include "document/save.h"
 #include "platform/gui.h"
 #include "resources/menus.h"

@@ -1,9 +1,9 @@
 #include "document/save.h"
 
+#include "commands/report.h"
 #include "core/document.h"
 #include "core/document_file.h"
 #include "core/messages.h"
-#include "document/report.h"
 #include "settings/settings.h"
 #include "view/title.h"
 

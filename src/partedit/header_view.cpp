@@ -6,10 +6,9 @@
 #include <span>
 
 #include "base/cp932.h"
+#include "commands/report.h"
 #include "core/document_file.h"
 #include "core/messages.h"
-#include "document/document_proc.h"
-#include "document/report.h"
 #include "partedit/editor_command.h"
 #include "partedit/header_layout.h"
 #include "partedit/part_files.h"
@@ -29,7 +28,6 @@
 
 namespace karven {
 
-std::int32_t headerPainted = 1;
 PartEditSession partEditSessions[kMaxDocuments];
 PartTempDirectory partEditTempDirectory;
 
@@ -331,7 +329,7 @@ platform::MessageResult HeaderViewProc(WindowHandle window, std::uint32_t messag
             // A window that goes without the close question (the program
             // ending) must still release its record and its copy.
             dropView(record);
-            return DocumentViewProc(window, message, wParam, lParam);
+            return kPassOn;
         default:
             // The reload question (window moved, frame focus) joins the
             // editor round trip. Any other system message only tells that

@@ -6,15 +6,11 @@
 #include <vector>
 
 #include "core/document.h"
+#include "core/program_state.h"  // headerPainted
 #include "partedit/part_files.h"
 #include "platform/window.h"
 
 namespace karven {
-
-// 1 once a header-information view has painted or passed on a system message
-// since the reload question or the last leaving of a view; the reload
-// question is asked only then, so that it waits until the user is back.
-extern std::int32_t headerPainted;
 
 // What a document's view hands to the editor, per document slot.
 struct PartEditSession {
@@ -40,8 +36,10 @@ platform::MessageResult enterHeaderView(DocumentRecord& record, std::uint32_t wP
 // Receives every message of a document window while its record is in the
 // header-information view (viewMode 0). Leaving the view answers -2 for the
 // header-information command and -3 for the close question (ask again, now
-// in the dump view); everything else is handled (-1), and the document's
-// commands do nothing here.
+// in the dump view); the window's destruction and release drop the view and
+// answer kPassOn, so that the document procedure releases the record as
+// usual; everything else is handled (-1), and the document's commands do
+// nothing here.
 platform::MessageResult HeaderViewProc(WindowHandle window, std::uint32_t message,
                                        std::uint32_t wParam, std::uint32_t lParam,
                                        DocumentRecord& record);

@@ -5,9 +5,9 @@
 #include <iterator>
 #include <string>
 
+#include "commands/report.h"
 #include "core/messages.h"
 #include "document/lifecycle.h"
-#include "document/report.h"
 #include "platform/dialog_box.h"
 #include "platform/drop.h"
 #include "platform/gui.h"

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "commands/report.h"
 #include "core/messages.h"
 #include "document/lifecycle.h"
-#include "document/report.h"
 #include "platform/single_instance.h"
 #include "platform/window.h"
 #include "resources/menus.h"

@@ -1,8 +1,8 @@
 #include "shell/mdi_child.h"
 
+#include "commands/report.h"
 #include "core/messages.h"
 #include "document/document_proc.h"
-#include "document/report.h"
 #include "platform/gui.h"
 #include "platform/mdi.h"
 #include "platform/menu.h"

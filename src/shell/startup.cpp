@@ -7,8 +7,8 @@
 #include <cstring>
 #include <optional>
 
+#include "commands/report.h"
 #include "core/messages.h"
-#include "document/report.h"
 #include "platform/gui.h"
 #include "platform/menu.h"
 #include "platform/single_instance.h"

@@ -1,4 +1,4 @@
-#include "document/report.h"
+#include "commands/report.h"
 
 #include "settings/settings.h"
 
