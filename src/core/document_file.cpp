@@ -18,6 +18,7 @@
 
 #include "base/posix_io.h"
 #include "core/document.h"
+#include "core/document_bytes.h"
 
 namespace karven {
 namespace {
@@ -434,7 +435,7 @@ BlockHandle LoadDocumentFile(DocumentRecord& record, FileResult* result) {
     record.fileAttributes = loaded.attributes;
     record.fileDate = loaded.date;
     record.fileTime = loaded.time;
-    record.fileSize = loaded.size;
+    adoptBytes(record, loaded.block, loaded.size);
     return loaded.block;
 }
 
@@ -480,9 +481,11 @@ FileResult saveFile(const std::string& path, const std::uint8_t* data, std::size
 
 int WriteDocumentFile(const DocumentRecord& record, FileResult* result) {
     static const std::uint8_t kEmpty = 0;
-    const std::uint8_t* bytes = record.fileSize ? lockBlock(record.hData) : &kEmpty;
-    FileResult written = bytes ? saveFile(record.fileName, bytes, record.fileSize)
-                               : FileResult{FileError::WriteFailed, 0};
+    const std::span<const std::uint8_t> bytes = documentBytes(record);
+    FileResult written =
+        bytes.size() == record.fileSize
+            ? saveFile(record.fileName, bytes.empty() ? &kEmpty : bytes.data(), bytes.size())
+            : FileResult{FileError::WriteFailed, 0};
     if (result) *result = written;
     return written ? 1 : 0;
 }

@@ -31,6 +31,12 @@ enum class TextId {
     DisabledStatus,
     InsertStatus,
     OverwriteStatus,
+    HeaderHeading,  // "%s" = the name of the recognised kind
+    CantRecognizeDataType,
+    PartPastEnd,        // "%s" = the name of the recognised kind
+    CantWriteTempFile,  // "%s" = the path and the reason
+    EditorNotFound,     // "%s" = the editor text
+    SavePartTitle,
     BackupNameTooLong,  // "%s" = the backup name
     SavedNotFlushed,
     Count

@@ -19,6 +19,7 @@
 
 #include "base/posix_io.h"
 #include "core/document.h"
+#include "core/document_bytes.h"
 #include "support/run_as.h"
 #include "support/temp_dir.h"
 
@@ -313,9 +314,9 @@ TEST_F(SaveFile, BackupThatCannotBeCopiedLeavesTheOlderBackup) {
 TEST_F(SaveFile, WriteDocumentFileWritesTheRecordsBlock) {
     DocumentRecord record;
     ASSERT_TRUE(setFileName(record, dir / "r.bin"));
-    record.hData = allocateBlock(4);
-    record.fileSize = 3;  // the block may be longer than the document
-    std::copy_n("abcd", 4, lockBlock(record.hData));
+    const BlockHandle block = allocateBlock(4);
+    std::copy_n("abcd", 4, lockBlock(block));
+    adoptBytes(record, block, 3);  // the block may be longer than the document
     EXPECT_EQ(WriteDocumentFile(record), 1);
     EXPECT_EQ(readBytes(dir / "r.bin"), (std::vector<std::uint8_t>{'a', 'b', 'c'}));
     freeBlock(record.hData);

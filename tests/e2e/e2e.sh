@@ -96,6 +96,19 @@ start-with-file)
     wait_trace '^title .*first\.bin\(RO\)$'
     wait_window 'Orlune Binery Editer' >/dev/null
     ;;
+window-class)
+    # Started under another name, the windows keep the class that the
+    # desktop entry's StartupWMClass names, so the desktop groups them under
+    # the installed entry.
+    class=$(sed -n 's/^StartupWMClass=//p' "$here/../../packaging/karven.desktop")
+    [ -n "$class" ] || fail "the desktop entry names no StartupWMClass"
+    ln -s "$karven" "$work/other-name"
+    "$work/other-name" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    xdotool search --onlyvisible --class "^$class\$" | grep -qx "$frame" ||
+        fail "the main window's class is not $class"
+    ;;
 handoff)
     "$karven" "$work/first.bin" &
     pids+=($!)

@@ -17,12 +17,50 @@ TEST(ShiftJis, DecodesCodePage932) {
         {"\x82\xA0\x88\x9F", "\xE3\x81\x82\xE4\xBA\x9C"},  // hiragana A, kanji "a"
         {"\xB1", "\xEF\xBD\xB1"},                          // half-width katakana A
         {"\x81\x60", "\xEF\xBD\x9E"},                      // wave dash as Windows maps it: U+FF5E
+        {"a\x85\x40"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},                       // unassigned pair: one U+FFFD
+        {"a\x82", "a\xEF\xBF\xBD"},  // lead byte at the end
     };
     for (const auto& c : cases) {
         const std::optional<std::string> text = shiftJisToUtf8(c.sjis);
         ASSERT_TRUE(text.has_value());
         EXPECT_EQ(*text, c.utf8);
     }
+}
+
+TEST(ShiftJis, EncodesCodePage932Cells) {
+    struct Case {
+        const char* name;
+        std::string utf8;
+        std::string cells;
+    };
+    const Case cases[] = {
+        {"ascii", "Length:12 bytes", "Length:12 bytes"},
+        {"kanji and katakana", "ファイル長", "\x83\x74\x83\x40\x83\x43\x83\x8B\x92\xB7"},
+        {"half-width katakana: one cell", "ｱ", "\xB1"},
+        {"no code page 932 form",
+         "a\xF0\x9F\x98\x80"
+         "b",
+         "a?b"},
+        {"not UTF-8",
+         "a\xFF\x80"
+         "b",
+         "a?b"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(toCodePage932(c.utf8), c.cells) << c.name;
+}
+
+TEST(ShiftJis, CharacterOfByteAndPair) {
+    EXPECT_EQ(characterOfByte(0x41), U'A');
+    EXPECT_EQ(characterOfByte(0xB1), U'\uFF71');
+    EXPECT_EQ(characterOfByte(0x7F), 0u);
+    EXPECT_EQ(characterOfByte(0x82), 0u);
+    EXPECT_EQ(characterOfPair(0x82, 0xA0), U'\u3042');
+    EXPECT_EQ(characterOfPair(0x85, 0x40), 0u);  // unassigned
+    EXPECT_EQ(characterOfPair(0xF0, 0x40), 0u);  // user-defined area
+    EXPECT_EQ(characterOfPair(0x41, 0x41), 0u);  // not a pair
 }
 
 TEST(ShiftJis, TerminalGlyphs) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/posix_io.h"
+#include "core/document_bytes.h"
 #include "core/document_file.h"
 #include "core/messages.h"
 #include "document/lifecycle.h"
@@ -54,7 +55,7 @@ class DocumentProc : public ::testing::Test {
         client = platform::createWindow({.className = "TestClient", .title = "client"});
         resetDocumentTableForTest();
         resetAppSettings();
-        openPending = 0;
+        resetProgramStateForTest();
         statusPosts.clear();
         platform::clearDialogLog();
         platform::setBoxAnswerer([this](const platform::BoxRequest&) {
@@ -93,8 +94,7 @@ class DocumentProc : public ::testing::Test {
         return result;
     }
     platform::MessageResult openByName(const std::string& name) {
-        EXPECT_TRUE(setPendingFileName(name));
-        openPending = 1;
+        EXPECT_TRUE(requestOpenByName(name));
         return open(CMD_FILE_OPEN);
     }
     DocumentRecord& recordOf(WindowHandle window) {
@@ -223,8 +223,7 @@ TEST_F(DocumentProc, SaveWritesOnlyModifiedDocumentsAndRebuildsTheTitle) {
     platform::sendMessage(lastWindow, MSG_SAVE);
     EXPECT_FALSE(test::exists(dir / "s.BAK"));  // nothing changed, nothing written
 
-    lockBlock(record.hData)[0] = 9;
-    record.modified = 1;
+    ASSERT_EQ(replaceBytes(record, 0, 1, std::vector<std::uint8_t>{9}), BytesError::None);
     record.readOnly = 1;  // disabled editing does not stop a save of earlier changes
     platform::runPendingMessages();
     statusPosts.clear();
