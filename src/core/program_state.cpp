@@ -7,7 +7,7 @@ namespace karven {
 std::int32_t insertMode = 0;
 std::int32_t remapFlag = 0;
 std::int32_t printAborted = 0;
-std::int32_t headerPainted = 0;
+std::int32_t headerPainted = 1;
 std::string findText;
 std::int32_t matchCase = 0;
 std::string jumpText;
@@ -23,7 +23,8 @@ bool requestOpenByName(std::string_view name) {
 }
 
 void resetProgramStateForTest() {
-    insertMode = remapFlag = printAborted = headerPainted = matchCase = openPending = 0;
+    insertMode = remapFlag = printAborted = matchCase = openPending = 0;
+    headerPainted = 1;
     findText.clear();
     jumpText.clear();
     pendingFileName[0] = '\0';

@@ -17,7 +17,9 @@ extern std::int32_t insertMode;
 extern std::int32_t remapFlag;
 // Set by the print-abort box while a print job runs.
 extern std::int32_t printAborted;
-// 1 once the header-information view has drawn its header.
+// 1 (as at start) once a header-information view has painted or passed on a
+// system message since the reload question or the last leaving of a view;
+// the reload question waits for it, so that it comes when the user is back.
 extern std::int32_t headerPainted;
 // The last search and jump entries, offered again by their dialogs.
 extern std::string findText;

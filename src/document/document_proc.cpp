@@ -73,8 +73,10 @@ MessageResult DocumentViewProc(WindowHandle window, std::uint32_t message, std::
 
     const int slot = findDocumentSlot(window);
     DocumentRecord* record = slot < kMaxDocuments ? &documentTable[slot] : nullptr;
-    if (record && record->viewMode != 1)
-        return HeaderViewProc(window, message, wParam, lParam, *record);
+    if (record && record->viewMode != 1) {
+        const MessageResult result = HeaderViewProc(window, message, wParam, lParam, *record);
+        if (result != kPassOn) return result;
+    }
 
     if (const Route* route = findRoute(kLifecycleRoutes, message))
         return record ? route->handler(*record, wParam, lParam) : kHandled;

@@ -196,6 +196,11 @@ FontMetrics fontMetrics(FontHandle font) {
     return entry ? entry->metrics : FontMetrics{};
 }
 
+QFont cellFont(FontHandle font) {
+    const FontEntry* found = entryOf(font);
+    return found ? found->font : defaultEntry().font;
+}
+
 QRect drawCellText(QPainter& painter, int x, int y, std::string_view cells, FontHandle font,
                    QColor text, std::optional<QColor> background) {
     FontEntry* found = entryOf(font);

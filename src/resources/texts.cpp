@@ -60,6 +60,20 @@ constexpr std::array kTexts{
     Wording{TextId::CompareCaption, "相違検出", "Compare"},
     Wording{TextId::NoDifference, "ファイルに相違はありません", "No difference."},
     Wording{TextId::NoDifferenceAfterCaret, "キャレット以降に違いはありません", "No difference."},
+    Wording{TextId::HeaderHeading, "ファイル中の %s ヘッダ情報表示", "Hedder information:%s"},
+    Wording{TextId::CantRecognizeDataType, "キャレット位置からのデータタイプが認識できません",
+            "Can't recognize data type."},
+    Wording{TextId::PartPastEnd, "%s のデータがファイルの終わりを越えています",
+            "The %s data runs past the end of the file."},
+    Wording{TextId::CantWriteTempFile, "一時ファイルが作成出来ません: %s",
+            "Can't create temporary file: %s"},
+    Wording{TextId::EditorNotFound, "指定エディタ(%s)が見つかりません", "Can't found editer(%s)."},
+    Wording{TextId::SavePartTitle, "部分を別名で保存", "Save partly"},
+    Wording{TextId::BackupNameTooLong, "バックアップファイルの名前が長すぎるので保管できません: %s",
+            "Can't save: the backup file name is too long: %s"},
+    Wording{TextId::SavedNotFlushed,
+            "保管しましたが、変更はまだディスクに書き込まれていないかもしれません",
+            "Saved, but the change may not be on disk yet."},
 };
 static_assert(kTexts.size() == static_cast<std::size_t>(TextId::Count));
 

@@ -49,6 +49,14 @@ enum class TextId {
     CompareCaption,
     NoDifference,            // Find difference
     NoDifferenceAfterCaret,  // Next difference
+    HeaderHeading,  // "%s" = the name of the recognised kind
+    CantRecognizeDataType,
+    PartPastEnd,        // "%s" = the name of the recognised kind
+    CantWriteTempFile,  // "%s" = the path and the reason
+    EditorNotFound,     // "%s" = the editor text
+    SavePartTitle,
+    BackupNameTooLong,  // "%s" = the backup name
+    SavedNotFlushed,
     Count
 };
 

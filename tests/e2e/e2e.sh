@@ -179,8 +179,8 @@ dump-screenshot)
     ;;
 close-modified)
     # Nothing types into a document yet, so a document is made "modified" by
-    # a Save as that fails: its temporary name is taken by a directory.
-    mkdir "$work/doc.\$\$\$"
+    # a Save as that fails: its name is a link that leads nowhere.
+    ln -s "$work/nowhere/doc.bin" "$work/doc.bin"
     "$karven" &
     pid=$!
     pids+=($pid)
@@ -227,7 +227,11 @@ close-modified)
     modified_document
     answer_close alt+y           # Yes, but the save fails again: the window stays
     dismiss_box "Can't write in file."
-    rmdir "$work/doc.\$\$\$"
+    # The save ran under the wait cursor, which was back before its message.
+    grep -E '^(cursor|box Can)' "$KARVEN_TRACE" | tail -3 | tr '\n' '|' |
+        grep -q "^cursor wait|cursor normal|box Can't write in file.|$" ||
+        fail "the failed save's wait cursor and message came in the wrong order"
+    rm "$work/doc.bin"
     answer_close alt+y           # Yes with a save that works: saved and closed
     wait_count '^mdi-closed ' 2
     [ -e "$work/doc.bin" ] || fail "Yes did not save the document"
