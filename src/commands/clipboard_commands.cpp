@@ -55,7 +55,7 @@ std::optional<std::vector<std::uint8_t>> clipboardBytesForPaste(bool hexColumn) 
     const std::string_view all = *contents.text;
     const std::string_view text = all.substr(0, all.find('\0'));
     if (hexColumn) return parseHexClipboardText(text);
-    const std::string bytes = utf8ToShiftJis(text);
+    const std::string bytes = toCodePage932(text);
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 

@@ -109,7 +109,17 @@ void setCapture(WindowHandle window);
 void releaseCapture();
 WindowHandle captureWindow();
 
+// Shows the wait cursor over the whole program, or the normal one again.
 void setWaitCursor(bool waiting);
+
+// The wait cursor for the life of a scope.
+class WaitCursor {
+  public:
+    WaitCursor() { setWaitCursor(true); }
+    ~WaitCursor() { setWaitCursor(false); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 // Appends "kind text" as one line to the file named by $KARVEN_TRACE, when set:
 // what the program shows (titles, boxes, dialogs, where the dump lies), for the

@@ -637,6 +637,7 @@ WindowHandle captureWindow() {
 void setWaitCursor(bool waiting) {
     if (waiting == gui().waitCursor || !QCoreApplication::instance()) return;
     gui().waitCursor = waiting;
+    trace("cursor", waiting ? "wait" : "normal");
     if (waiting) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     } else {

@@ -160,6 +160,12 @@ void initialize(int& argc, char** argv) {
     // QApplication keeps a reference to argc for its whole life; it is never
     // deleted, so that no window or timer outlives it at exit.
     new QApplication(argc, argv);
+    // The X window class and the Wayland application id: the desktop groups
+    // the windows under the installed entry (karven.desktop, whose
+    // StartupWMClass names the same class) and shows its icon, whatever name
+    // the binary was started by.
+    QApplication::setApplicationName(QStringLiteral("karven"));
+    QApplication::setDesktopFileName(QStringLiteral("karven"));
     driveQueue();
 }
 

@@ -16,45 +16,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/cp932.h"
+
 namespace karven {
 
 // Addresses have 8 digits: a dump covers at most 4 GiB - 1 bytes.
 inline constexpr std::uint64_t kMaxDumpBytes = 0xFFFFFFFFu;
-
-// How a character cell is shown on a UTF-8 terminal: UTF-8 text of at most
-// 4 bytes covering as many columns as cells it stands for.
-struct TerminalGlyph {
-    std::uint8_t size = 1;
-    std::array<char, 4> text{'.', 0, 0, 0};
-
-    TerminalGlyph() = default;
-    explicit TerminalGlyph(std::string_view utf8)
-        : size(static_cast<std::uint8_t>(utf8.size() < 4 ? utf8.size() : 4)) {
-        for (std::size_t i = 0; i < size; ++i) text[i] = utf8[i];
-    }
-    std::string_view view() const { return {text.data(), size}; }
-};
-
-// Terminal rendering of code page 932. The default shows printable ASCII
-// as itself, every other single byte as "." and every pair as "..";
-// a code-page decoder fills in the rest (base/cp932.h).
-// (Defined here in full: the platform layer builds it without linking the
-// pure library.)
-struct TerminalGlyphs {
-    TerminalGlyphs() : pair(65536, TerminalGlyph("..")) {
-        for (int b = 0x20; b <= 0x7E; ++b) {
-            const char c = static_cast<char>(b);
-            single[b] = TerminalGlyph({&c, 1});
-        }
-    }
-    std::array<TerminalGlyph, 256> single;  // default "."
-    std::vector<TerminalGlyph> pair;        // 65536 entries, index lead * 256 + trail
-
-    void setSingle(std::uint8_t byte, std::string_view utf8) { single[byte] = TerminalGlyph(utf8); }
-    void setPair(std::uint8_t lead, std::uint8_t trail, std::string_view utf8) {
-        pair[lead * 256u + trail] = TerminalGlyph(utf8);
-    }
-};
 
 // Growing text for the dump. Unlike std::string::resize, extend() leaves
 // the new characters unwritten: the formatter fills every one of them.

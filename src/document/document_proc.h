@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/document.h"
 #include "platform/window.h"
@@ -16,5 +17,9 @@ using DocumentHandler = MessageResult (*)(DocumentRecord& record, std::uint32_t 
 
 MessageResult DocumentViewProc(WindowHandle window, std::uint32_t message, std::uint32_t wParam,
                                std::uint32_t lParam);
+
+// Every message DocumentViewProc's route tables have a handler for: the
+// document window must hand each of them on.
+std::vector<std::uint32_t> documentMessages();
 
 }  // namespace karven

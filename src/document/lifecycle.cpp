@@ -5,6 +5,7 @@
 #include <string>
 
 #include "commands/report.h"
+#include "core/document_bytes.h"
 #include "core/document_file.h"
 #include "core/messages.h"
 #include "document/save.h"
@@ -14,16 +15,6 @@
 #include "view/title.h"
 
 namespace karven {
-
-std::int32_t openPending = 0;
-char pendingFileName[kFileNameCapacity] = {};
-
-bool setPendingFileName(std::string_view name) {
-    if (name.size() >= kFileNameCapacity) return false;
-    std::memcpy(pendingFileName, name.data(), name.size());
-    pendingFileName[name.size()] = '\0';
-    return true;
-}
 
 PendingName parsePendingName(std::string_view text) {
     PendingName parsed;
@@ -129,12 +120,14 @@ MessageResult handleOpenRequest(WindowHandle client, std::uint32_t wParam, std::
         openPending = 0;
         if (!chosen) return kRefused;
         FileResult loaded;
-        BlockHandle block = LoadDocumentFile(record, &loaded);
+        {
+            platform::WaitCursor wait;
+            LoadDocumentFile(record, &loaded);
+        }
         if (!loaded) {
             reportLoadFailure(record.fileName, loaded);
             return kRefused;
         }
-        record.hData = block;
         if (fromName) {
             record.caret = clampCaret(caret, record.fileSize);
         } else {
@@ -149,9 +142,8 @@ MessageResult handleOpenRequest(WindowHandle client, std::uint32_t wParam, std::
         record.fileDate = 0;
         record.fileTime = 0;
         record.fileAttributes = 0;
-        record.fileSize = 0;
+        releaseBytes(record);  // the first insert makes the block
         record.caret = 0;
-        record.hData = 0;
     }
     record.hwndDocument = client;
     record.inUse = 1;
@@ -219,8 +211,7 @@ MessageResult handleQueryClose(DocumentRecord& record, std::uint32_t, std::uint3
 }
 
 MessageResult handleRelease(DocumentRecord& record, std::uint32_t, std::uint32_t) {
-    freeBlock(record.hData);
-    record.hData = 0;
+    releaseBytes(record);
     record.inUse = 0;
     return kHandled;
 }

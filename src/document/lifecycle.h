@@ -6,16 +6,10 @@
 #include <string_view>
 
 #include "core/document.h"
+#include "core/program_state.h"
 #include "platform/window.h"
 
 namespace karven {
-
-// Set by start-up, drops and the single-instance hand-off: the next open
-// request takes its name from pendingFileName instead of asking the user.
-extern std::int32_t openPending;
-extern char pendingFileName[kFileNameCapacity];
-// Stores a name for the next open request; false (nothing stored) when it is too long.
-bool setPendingFileName(std::string_view name);
 
 // A handed-over name: the file name ends at the first "[" or "+", and the
 // number after it ("%li" rules: decimal, 0x hexadecimal, 0 octal) is the

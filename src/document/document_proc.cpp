@@ -73,8 +73,10 @@ MessageResult DocumentViewProc(WindowHandle window, std::uint32_t message, std::
 
     const int slot = findDocumentSlot(window);
     DocumentRecord* record = slot < kMaxDocuments ? &documentTable[slot] : nullptr;
-    if (record && record->viewMode != 1)
-        return HeaderViewProc(window, message, wParam, lParam, *record);
+    if (record && record->viewMode != 1) {
+        const MessageResult result = HeaderViewProc(window, message, wParam, lParam, *record);
+        if (result != kPassOn) return result;
+    }
 
     if (const Route* route = findRoute(kLifecycleRoutes, message))
         return record ? route->handler(*record, wParam, lParam) : kHandled;
@@ -85,6 +87,13 @@ MessageResult DocumentViewProc(WindowHandle window, std::uint32_t message, std::
     // Fonts, metrics and pane surfaces for the handler, released after it.
     ViewScope drawing(*record);
     return route->handler(*record, wParam, lParam);
+}
+
+std::vector<std::uint32_t> documentMessages() {
+    std::vector<std::uint32_t> messages;
+    for (const Route& route : kLifecycleRoutes) messages.push_back(route.message);
+    for (const Route& route : kDocumentRoutes) messages.push_back(route.message);
+    return messages;
 }
 
 }  // namespace karven
