@@ -10,7 +10,7 @@
 namespace karven {
 namespace {
 
-CaretPlace caretOf(const EditPlace& place) {
+CaretSpot caretOf(const EditPlace& place) {
     return {place.caret, place.caretPane};
 }
 
@@ -24,9 +24,9 @@ void dropSelection(EditPlace& place, EditOutcome& outcome) {
 // Puts `written` at the caret, over `replaced` bytes, as one step (joining
 // the step before it when `continuing`).
 bool write(EditPlace& place, std::size_t replaced, std::span<const std::uint8_t> written,
-           CaretPlace after, bool continuing, ByteChangeTarget& bytes, UndoJournal& journal,
+           CaretSpot after, bool continuing, ByteChangeTarget& bytes, UndoJournal& journal,
            EditOutcome& outcome) {
-    const CaretPlace before = caretOf(place);
+    const CaretSpot before = caretOf(place);
     const JournalResult result =
         journal.change(bytes, place.caret, replaced, written, before, after, continuing);
     if (result != JournalResult::Done) {

@@ -5,8 +5,8 @@
 namespace karven {
 
 JournalResult UndoJournal::change(ByteChangeTarget& target, std::size_t offset, std::size_t removed,
-                                  std::span<const std::uint8_t> inserted, CaretPlace before,
-                                  CaretPlace after, bool continuing) {
+                                  std::span<const std::uint8_t> inserted, CaretSpot before,
+                                  CaretSpot after, bool continuing) {
     const std::size_t size = target.size();
     if (offset > size || removed > size - offset) return JournalResult::Failed;
 
@@ -61,7 +61,7 @@ JournalResult UndoJournal::turn(ByteChangeTarget& target, Step& step) {
     return JournalResult::Done;
 }
 
-JournalResult UndoJournal::undo(ByteChangeTarget& target, CaretPlace& caret) {
+JournalResult UndoJournal::undo(ByteChangeTarget& target, CaretSpot& caret) {
     if (!canUndo()) return JournalResult::Nothing;
     Step& step = steps_[applied_ - 1];
     const JournalResult result = turn(target, step);
@@ -72,7 +72,7 @@ JournalResult UndoJournal::undo(ByteChangeTarget& target, CaretPlace& caret) {
     return result;
 }
 
-JournalResult UndoJournal::redo(ByteChangeTarget& target, CaretPlace& caret) {
+JournalResult UndoJournal::redo(ByteChangeTarget& target, CaretSpot& caret) {
     if (!canRedo()) return JournalResult::Nothing;
     Step& step = steps_[applied_];
     const JournalResult result = turn(target, step);

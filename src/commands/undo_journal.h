@@ -29,10 +29,10 @@ class ByteChangeTarget {
 
 // Where the caret stands: a byte offset and its pane (high digit, low digit,
 // character column).
-struct CaretPlace {
+struct CaretSpot {
     std::size_t offset = 0;
     int pane = 0;
-    bool operator==(const CaretPlace&) const = default;
+    bool operator==(const CaretSpot&) const = default;
 };
 
 struct JournalLimits {
@@ -57,13 +57,13 @@ class UndoJournal {
     // document was saved in between. Out-of-range requests change nothing
     // and fail.
     JournalResult change(ByteChangeTarget& target, std::size_t offset, std::size_t removed,
-                         std::span<const std::uint8_t> inserted, CaretPlace before,
-                         CaretPlace after, bool continuing = false);
+                         std::span<const std::uint8_t> inserted, CaretSpot before,
+                         CaretSpot after, bool continuing = false);
 
     // Turn the newest applied step back (undo) or apply the next undone one
     // again (redo); `caret` receives the caret to show.
-    JournalResult undo(ByteChangeTarget& target, CaretPlace& caret);
-    JournalResult redo(ByteChangeTarget& target, CaretPlace& caret);
+    JournalResult undo(ByteChangeTarget& target, CaretSpot& caret);
+    JournalResult redo(ByteChangeTarget& target, CaretSpot& caret);
 
     bool canUndo() const { return applied_ > 0; }
     bool canRedo() const { return applied_ < steps_.size(); }
@@ -84,7 +84,7 @@ class UndoJournal {
         std::size_t offset = 0;
         std::size_t present = 0;          // bytes of this step in the document now
         std::vector<std::uint8_t> other;  // the bytes the turn puts back
-        CaretPlace before, after;
+        CaretSpot before, after;
     };
 
     JournalResult turn(ByteChangeTarget& target, Step& step);

@@ -5,6 +5,8 @@
 namespace karven {
 
 std::int32_t insertMode = 0;
+std::uint8_t heldHighDigit = 0;
+std::uint8_t pendingLeadByte = 0;
 std::int32_t remapFlag = 0;
 std::int32_t printAborted = 0;
 std::int32_t headerPainted = 1;
@@ -24,6 +26,7 @@ bool requestOpenByName(std::string_view name) {
 
 void resetProgramStateForTest() {
     insertMode = remapFlag = printAborted = matchCase = openPending = 0;
+    heldHighDigit = pendingLeadByte = 0;
     headerPainted = 1;
     findText.clear();
     jumpText.clear();

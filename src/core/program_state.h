@@ -12,6 +12,11 @@ namespace karven {
 
 // 1 = insert, otherwise overwrite; 0 at start.
 extern std::int32_t insertMode;
+// Typing shared by all documents: 16 times the first hexadecimal digit of
+// the byte being typed, and the lead byte of a double-byte character waiting
+// for its second byte (0 = none).
+extern std::uint8_t heldHighDigit;
+extern std::uint8_t pendingLeadByte;
 // 1 while a key produced by the Ctrl-letter table is handled, so that it acts
 // as the plain key although Ctrl is still held.
 extern std::int32_t remapFlag;

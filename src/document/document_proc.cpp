@@ -2,11 +2,13 @@
 
 #include <iterator>
 
+#include "commands/document_edits.h"
 #include "core/messages.h"
 #include "document/lifecycle.h"
 #include "document/save.h"
 #include "partedit/header_view.h"
 #include "platform/gui.h"
+#include "resources/menus.h"
 #include "view/caret.h"
 #include "view/keyboard.h"
 #include "view/layout.h"
@@ -53,8 +55,17 @@ constexpr Route kDocumentRoutes[] = {
     {platform::kMsgMdiActivate, handleMdiActivate},
     {platform::kMsgVScroll, handleVScroll},
     {platform::kMsgHScroll, handleHScroll},
-    {platform::kMsgKeyDown, handleKeyDown},
+    {platform::kMsgKeyDown, handleEditKeyDown},
     {MSG_SHOW_STATUS, handleShowStatus},
+    // Editing: typed bytes, the clipboard, byte-range edits and the modes.
+    {platform::kMsgChar, handleChar},
+    {DOC_COMMAND_BASE + CMD_EDIT_COPY, handleCopy},
+    {DOC_COMMAND_BASE + CMD_EDIT_IMAGE_COPY, handleImageCopy},
+    {DOC_COMMAND_BASE + CMD_EDIT_CUT, handleCut},
+    {DOC_COMMAND_BASE + CMD_EDIT_PASTE, handlePaste},
+    {DOC_COMMAND_BASE + CMD_EDIT_DELETE, handleDelete},
+    {DOC_COMMAND_BASE + CMD_EDIT_INSERT_MODE, handleInsertMode},
+    {DOC_COMMAND_BASE + CMD_EDIT_DISABLE, handleDisableEditing},
 };
 
 template <std::size_t N>

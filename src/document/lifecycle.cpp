@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "commands/document_edits.h"
 #include "commands/report.h"
 #include "core/document_bytes.h"
 #include "core/document_file.h"
@@ -145,6 +146,7 @@ MessageResult handleOpenRequest(WindowHandle client, std::uint32_t wParam, std::
         releaseBytes(record);  // the first insert makes the block
         record.caret = 0;
     }
+    resetUndoJournal(record);
     record.hwndDocument = client;
     record.inUse = 1;
     record.viewMode = 1;
@@ -212,6 +214,7 @@ MessageResult handleQueryClose(DocumentRecord& record, std::uint32_t, std::uint3
 
 MessageResult handleRelease(DocumentRecord& record, std::uint32_t, std::uint32_t) {
     releaseBytes(record);
+    resetUndoJournal(record);
     record.inUse = 0;
     return kHandled;
 }

@@ -1,5 +1,6 @@
 #include "document/save.h"
 
+#include "commands/document_edits.h"
 #include "commands/report.h"
 #include "core/document.h"
 #include "core/document_file.h"
@@ -28,6 +29,7 @@ bool saveDocument(DocumentRecord& record) {
         return false;
     }
     record.modified = 0;
+    markDocumentSaved(record);
     RebuildTitle(record);
     // The new file is in place; only the folder's flush failed.
     if (written.notFlushed) report({TextId::SavedNotFlushed});

@@ -101,7 +101,7 @@ enum class Metric { VScrollWidth, HScrollHeight, SizeFrameWidth, SizeFrameHeight
 int systemMetric(Metric metric);
 
 // The state of a key at the time the current message is handled (kKeyShift,
-// kKeyControl of platform/templates.h).
+// kKeyControl, kKeyAlt of platform/templates.h).
 bool isKeyDown(std::uint16_t virtualKey);
 
 // Mouse messages go to `window` while captured, wherever the pointer is.
@@ -150,7 +150,7 @@ std::string platformName();
 // Test seams: synthetic input, delivered as the window system would (keys go
 // through the accelerator table first).
 void simulateKey(WindowHandle window, std::uint16_t virtualKey, bool shift = false,
-                 bool control = false);
+                 bool control = false, bool alt = false);
 void simulateChar(WindowHandle window, std::string_view utf8);
 // A commit of an input method (the text it hands over when a conversion is done).
 void simulateInputMethodCommit(WindowHandle window, std::string_view utf8);

@@ -29,6 +29,7 @@ inline constexpr std::uint16_t kKeyTab = 0x09;
 inline constexpr std::uint16_t kKeyReturn = 0x0D;
 inline constexpr std::uint16_t kKeyShift = 0x10;
 inline constexpr std::uint16_t kKeyControl = 0x11;
+inline constexpr std::uint16_t kKeyAlt = 0x12;
 inline constexpr std::uint16_t kKeyEscape = 0x1B;
 inline constexpr std::uint16_t kKeyPageUp = 0x21;
 inline constexpr std::uint16_t kKeyPageDown = 0x22;

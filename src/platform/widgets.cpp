@@ -187,10 +187,11 @@ constexpr KeyPair kNamedKeys[] = {
     {Qt::Key_Space, 0x20},
 };
 
-Qt::KeyboardModifiers modifiersOf(bool shift, bool control) {
+Qt::KeyboardModifiers modifiersOf(bool shift, bool control, bool alt = false) {
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     if (shift) modifiers |= Qt::ShiftModifier;
     if (control) modifiers |= Qt::ControlModifier;
+    if (alt) modifiers |= Qt::AltModifier;
     return modifiers;
 }
 
@@ -318,8 +319,10 @@ void WindowWidget::keyPressEvent(QKeyEvent* event) {
             sendMessage(window, kMsgKeyDown, key, 1);
         }
     }
-    // Delete types no character (Qt gives it the text DEL).
-    if (event->key() != Qt::Key_Delete) queueTypedText(window, event->text());
+    // Delete types no character (Qt gives it the text DEL), and neither does
+    // a key held with Alt: that is a command (Alt+Backspace undoes).
+    if (event->key() != Qt::Key_Delete && !(event->modifiers() & Qt::AltModifier))
+        queueTypedText(window, event->text());
     event->accept();
 }
 
@@ -607,6 +610,8 @@ bool isKeyDown(std::uint16_t virtualKey) {
             return (modifiers & Qt::ShiftModifier) != 0;
         case kKeyControl:
             return (modifiers & Qt::ControlModifier) != 0;
+        case kKeyAlt:
+            return (modifiers & Qt::AltModifier) != 0;
         default:
             return false;
     }
@@ -663,11 +668,13 @@ std::string windowIconName(WindowHandle window) {
 
 // ---- synthetic input ------------------------------------------------------
 
-void simulateKey(WindowHandle window, std::uint16_t virtualKey, bool shift, bool control) {
+void simulateKey(WindowHandle window, std::uint16_t virtualKey, bool shift, bool control,
+                 bool alt) {
     QWidget* widget = widgetOf(window);
     if (!widget) return;
     // No text: a key press alone gives kMsgKeyDown; typed text is simulateChar.
-    QKeyEvent press(QEvent::KeyPress, qtKeyOf(virtualKey), modifiersOf(shift, control), QString());
+    QKeyEvent press(QEvent::KeyPress, qtKeyOf(virtualKey), modifiersOf(shift, control, alt),
+                    QString());
     QCoreApplication::sendEvent(widget, &press);
 }
 

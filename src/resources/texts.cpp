@@ -17,6 +17,7 @@ constexpr std::array kTexts{
     Wording{TextId::TooManyFiles, "これ以上のファイルは扱えません", "Too many files."},
     Wording{TextId::LowerMemory, "メモリーが足りません", "Lower memory"},
     Wording{TextId::LowerMemoryWindow, "メモリ不足です", "Lower memory"},
+    Wording{TextId::LowerMemoryEdit, "メモリが確保出来ません", "Lower memory"},
     Wording{TextId::CantWriteFile, "ファイルに書き込めません", "Can't write in file."},
     Wording{TextId::CantReadFile, "ファイルを読み込めません: %s\n%s", "Can't read file: %s\n%s"},
     Wording{TextId::NameTooLong, "ファイル名が長すぎます: %s", "File name too long: %s"},

@@ -12,6 +12,7 @@ enum class TextId {
     TooManyFiles,
     LowerMemory,        // loading: allocation failed
     LowerMemoryWindow,  // opening: the document window could not be created
+    LowerMemoryEdit,    // an edit, copy or image copy found no room
     CantWriteFile,
     CantReadFile,  // "%s" = file name, then the reason
     NameTooLong,   // "%s" = file name

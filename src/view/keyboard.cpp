@@ -117,8 +117,9 @@ platform::MessageResult handleKeyDown(DocumentRecord& record, std::uint32_t wPar
 
     const CaretPlace before = locateCaret(record);
     hideCaret(record);
-    const bool shift = platform::isKeyDown(platform::kKeyShift);
-    const bool control = platform::isKeyDown(platform::kKeyControl);
+    const bool plain = (lParam & kKeyFromTyping) != 0;
+    const bool shift = !plain && platform::isKeyDown(platform::kKeyShift);
+    const bool control = !plain && platform::isKeyDown(platform::kKeyControl);
 
     if (key == platform::kKeyTab) {
         endSelection(record);

@@ -15,6 +15,11 @@ namespace karven {
 // key-down the window system delivers.
 inline constexpr std::uint32_t kKeyThroughAccelerators = 0x80000000u;
 
+// lParam of the Right key-downs typing posts to move past a written byte:
+// taken as the plain key, whatever modifiers are held when it is handled (a
+// capital letter typed with Shift must not start a selection).
+inline constexpr std::uint32_t kKeyFromTyping = 0x40000000u;
+
 // kMsgKeyDown. Key code 0 is the caret check: it brings the caret into view
 // without moving it.
 platform::MessageResult handleKeyDown(DocumentRecord& record, std::uint32_t wParam,

@@ -142,7 +142,7 @@ TEST(ByteEntry, TypedBytesLandAtTheCaret) {
         EXPECT_EQ(beeped, c.beep);
         EXPECT_EQ(journal.stepCount(), c.steps);
         EXPECT_LE(repaints, static_cast<int>(c.typed.size()));
-        CaretPlace caret;
+        CaretSpot caret;
         while (journal.undo(target, caret) == JournalResult::Done) {
         }
         EXPECT_EQ(target.data, c.start);
@@ -257,7 +257,7 @@ TEST(ByteEdits, DeleteTheSelectionOrTheByteAtTheCaret) {
         EXPECT_EQ(outcome.beep, c.beep);
         if (c.beep) continue;
         EXPECT_FALSE(place.hasSelection);
-        CaretPlace caret;
+        CaretSpot caret;
         EXPECT_EQ(journal.undo(target, caret), JournalResult::Done);
         EXPECT_EQ(target.data, c.start);
         EXPECT_EQ(caret.offset, c.place.caret);

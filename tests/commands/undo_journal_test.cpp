@@ -58,12 +58,12 @@ TEST(UndoJournal, EveryKindOfChangeUndoesAndRedoes) {
         }
         EXPECT_EQ(textOf(target.data), c.afterChanges);
         EXPECT_EQ(journal.stepCount(), c.steps);
-        CaretPlace caret;
+        CaretSpot caret;
         for (std::size_t i = 0; i < c.steps; ++i)
             EXPECT_EQ(journal.undo(target, caret), JournalResult::Done);
         EXPECT_EQ(journal.undo(target, caret), JournalResult::Nothing);
         EXPECT_EQ(textOf(target.data), "0123456789");
-        EXPECT_EQ(caret, (CaretPlace{c.changes.front().offset, 0}));
+        EXPECT_EQ(caret, (CaretSpot{c.changes.front().offset, 0}));
         EXPECT_TRUE(journal.atSavedState());
         for (std::size_t i = 0; i < c.steps; ++i)
             EXPECT_EQ(journal.redo(target, caret), JournalResult::Done);
@@ -77,7 +77,7 @@ TEST(UndoJournal, EveryKindOfChangeUndoesAndRedoes) {
 TEST(UndoJournal, SavedStateFollowsUndoRedoAndNewChanges) {
     VectorTarget target(bytesOf("abc"));
     UndoJournal journal;
-    CaretPlace caret;
+    CaretSpot caret;
     const Bytes x = bytesOf("x");
     journal.change(target, 0, 1, x, {}, {});
     journal.markSaved();
@@ -108,7 +108,7 @@ TEST(UndoJournal, SavedStateFollowsUndoRedoAndNewChanges) {
 TEST(UndoJournal, RefusedChangesLeaveEverythingAsItWas) {
     VectorTarget target(bytesOf("abc"));
     UndoJournal journal;
-    CaretPlace caret{7, 1};
+    CaretSpot caret{7, 1};
     const Bytes two = bytesOf("zz");
     EXPECT_EQ(journal.change(target, 4, 0, two, {}, {}), JournalResult::Failed);
     EXPECT_EQ(journal.change(target, 2, 2, two, {}, {}), JournalResult::Failed);
@@ -116,7 +116,7 @@ TEST(UndoJournal, RefusedChangesLeaveEverythingAsItWas) {
     EXPECT_EQ(journal.change(target, 0, 0, two, {}, {}), JournalResult::Failed);
     EXPECT_EQ(journal.stepCount(), 0u);
     EXPECT_EQ(journal.undo(target, caret), JournalResult::Nothing);
-    EXPECT_EQ(caret, (CaretPlace{7, 1}));
+    EXPECT_EQ(caret, (CaretSpot{7, 1}));
 
     // Undoing a delete needs room again: it fails and can be tried later.
     target.failGrowth = false;
@@ -132,7 +132,7 @@ TEST(UndoJournal, RefusedChangesLeaveEverythingAsItWas) {
 TEST(UndoJournal, OldestStepsGoFirstWithinTheLimits) {
     VectorTarget target(Bytes(100, 0));
     UndoJournal journal({.maxStoredBytes = 10, .maxSteps = 3});
-    CaretPlace caret;
+    CaretSpot caret;
     const Bytes one{1};
     for (std::size_t i = 0; i < 5; ++i) journal.change(target, i, 1, one, {i, 0}, {});
     EXPECT_EQ(journal.stepCount(), 3u);
@@ -178,7 +178,7 @@ TEST(UndoJournal, RandomEditsMatchTheirSnapshots) {
         std::size_t at = 0;
         std::ptrdiff_t saved = 0;  // -1: the saved state can no longer be reached
         for (int op = 0; op < 400; ++op) {
-            CaretPlace caret;
+            CaretSpot caret;
             const unsigned kind = rng() % 10;
             if (kind < 2) {
                 const JournalResult r = journal.undo(target, caret);
