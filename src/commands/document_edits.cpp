@@ -89,9 +89,10 @@ void reportNoRoom() {
 // from those last saved; the title (and with it the bar) follows it and the
 // length; a change of length lays the window out and repaints it.
 void closeChange(DocumentRecord& record, bool lengthChanged) {
-    const std::int32_t was = record.modified;
     record.modified = undoJournalOf(record).atSavedState() ? 0 : 1;
-    if (lengthChanged || was != record.modified) RebuildTitle(record);
+    if (lengthChanged ||
+        platform::windowText(record.hwndDocument) != documentTitle(record, appSettings.language))
+        RebuildTitle(record);
     if (lengthChanged) platform::invalidate(record.hwndDocument);
 }
 

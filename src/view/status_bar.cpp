@@ -57,6 +57,13 @@ platform::MessageResult handleShowStatus(DocumentRecord& record, std::uint32_t, 
         surface->drawCells(x, row.y, text.cells, font, platform::kBlack, platform::kLightGrey);
     }
     if (!view || view->font != font) platform::destroyFont(font);
+    // The first row's texts, for the end-to-end tests.
+    std::string shown;
+    for (const StatusText& text :
+         statusTexts(factsOf(record), appSettings.language, false,
+                     [](std::string_view utf8) { return std::string(utf8); }))
+        shown += (shown.empty() ? "" : "|") + text.cells;
+    platform::trace("status", shown);
     return kHandled;
 }
 
