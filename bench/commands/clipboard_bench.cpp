@@ -125,6 +125,8 @@ void BM_HexCopy(benchmark::State& state) {
         benchmark::DoNotOptimize(text.size());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+    // The memory the copy adds beside the document: the text, gathered once.
+    state.counters["text_MiB"] = static_cast<double>(2 * data.size()) / (1 << 20);
 }
 BENCHMARK(BM_HexCopy)->Unit(benchmark::kMillisecond);
 

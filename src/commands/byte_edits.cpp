@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 #include "base/charclass.h"
+#include "core/document_bytes.h"
 #include "view/hex_digit.h"
 
 namespace karven {
@@ -39,6 +41,25 @@ bool write(EditPlace& place, std::size_t replaced, std::span<const std::uint8_t>
 }
 
 }  // namespace
+
+std::size_t RecordBytes::size() const {
+    return record_.fileSize;
+}
+
+std::span<const std::uint8_t> RecordBytes::bytes(std::size_t offset, std::size_t count) const {
+    return documentBytes(record_).subspan(offset, count);
+}
+
+bool RecordBytes::replace(std::size_t offset, std::size_t removed,
+                          std::span<const std::uint8_t> inserted) {
+    constexpr std::size_t kLimit = std::numeric_limits<std::uint32_t>::max();
+    if (offset > kLimit || removed > kLimit || inserted.size() > kLimit) return false;
+    const auto at = static_cast<std::uint32_t>(offset);
+    const auto count = static_cast<std::uint32_t>(removed);
+    const BytesError error = inserted.empty() ? eraseBytes(record_, at, count)
+                                              : replaceBytes(record_, at, count, inserted);
+    return error == BytesError::None;
+}
 
 ByteRange selectedRange(const EditPlace& place) {
     if (!place.hasSelection) return {};

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "commands/undo_journal.h"
+#include "core/document.h"
 
 namespace karven {
 
@@ -49,6 +50,20 @@ struct EditOutcome {
     int rightKeys = 0;         // key-downs of Right to post, in order
     bool changed = false;      // the bytes changed: `modified` follows the journal
     bool operator==(const EditOutcome&) const = default;
+};
+
+// A document record's bytes for the journal: every change goes through the
+// one interface that changes a document's bytes (core/document_bytes.h).
+class RecordBytes final : public ByteChangeTarget {
+  public:
+    explicit RecordBytes(DocumentRecord& record) : record_(record) {}
+    std::size_t size() const override;
+    std::span<const std::uint8_t> bytes(std::size_t offset, std::size_t count) const override;
+    bool replace(std::size_t offset, std::size_t removed,
+                 std::span<const std::uint8_t> inserted) override;
+
+  private:
+    DocumentRecord& record_;
 };
 
 // The selected bytes: [first, first + count); none without a selection.

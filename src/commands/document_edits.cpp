@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -27,30 +26,6 @@ std::array<UndoJournal, kMaxDocuments>& journals() {
     static std::array<UndoJournal, kMaxDocuments> all;
     return all;
 }
-
-// The record's bytes for the journal: every change goes through the one
-// interface that changes a document's bytes.
-class RecordBytes final : public ByteChangeTarget {
-  public:
-    explicit RecordBytes(DocumentRecord& record) : record_(record) {}
-    std::size_t size() const override { return record_.fileSize; }
-    std::span<const std::uint8_t> bytes(std::size_t offset, std::size_t count) const override {
-        return documentBytes(record_).subspan(offset, count);
-    }
-    bool replace(std::size_t offset, std::size_t removed,
-                 std::span<const std::uint8_t> inserted) override {
-        constexpr std::size_t kLimit = std::numeric_limits<std::uint32_t>::max();
-        if (offset > kLimit || removed > kLimit || inserted.size() > kLimit) return false;
-        const auto at = static_cast<std::uint32_t>(offset);
-        const auto count = static_cast<std::uint32_t>(removed);
-        const BytesError error = inserted.empty() ? eraseBytes(record_, at, count)
-                                                  : replaceBytes(record_, at, count, inserted);
-        return error == BytesError::None;
-    }
-
-  private:
-    DocumentRecord& record_;
-};
 
 EditPlace placeOf(const DocumentRecord& record) {
     return {.caret = record.caret,

@@ -57,8 +57,8 @@ class UndoJournal {
     // document was saved in between. Out-of-range requests change nothing
     // and fail.
     JournalResult change(ByteChangeTarget& target, std::size_t offset, std::size_t removed,
-                         std::span<const std::uint8_t> inserted, CaretSpot before,
-                         CaretSpot after, bool continuing = false);
+                         std::span<const std::uint8_t> inserted, CaretSpot before, CaretSpot after,
+                         bool continuing = false);
 
     // Turn the newest applied step back (undo) or apply the next undone one
     // again (redo); `caret` receives the caret to show.

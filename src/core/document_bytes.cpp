@@ -10,15 +10,16 @@ namespace {
 constexpr std::size_t kMinimumCapacity = 256;
 constexpr std::uint64_t kMaxLength = std::numeric_limits<std::uint32_t>::max();
 
-// Makes room for `length` bytes, keeping those there are. Grows to at least
-// twice the old capacity so that a run of small inserts copies the document
-// a logarithmic number of times only.
+// Makes room for `length` bytes, keeping those there are. Grows by at least
+// a quarter of the old capacity, so that a run of small inserts moves the
+// block a logarithmic number of times only, while the spare room stays small
+// beside a large document.
 BytesError reserve(DocumentRecord& record, std::uint64_t length) {
     if (length > kMaxLength) return BytesError::TooLarge;
     const std::size_t capacity = blockSize(record.hData);
     if (record.hData != 0 && length <= capacity) return BytesError::None;
-    const std::size_t grown =
-        std::max<std::size_t>({static_cast<std::size_t>(length), capacity * 2, kMinimumCapacity});
+    const std::size_t grown = std::max<std::size_t>(
+        {static_cast<std::size_t>(length), capacity + capacity / 4, kMinimumCapacity});
     if (record.hData == 0) {
         const BlockHandle block = allocateBlock(grown);
         if (block == 0) return BytesError::NoMemory;

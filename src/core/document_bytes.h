@@ -1,6 +1,6 @@
 // A document's bytes: the only code that changes them, their length
 // (fileSize) or their block (hData). The bytes stay one contiguous block
-// with spare room at its end; the block grows geometrically and never
+// with spare room at its end; the block grows geometrically (by a quarter) and never
 // shrinks while the document is open. Every change sets `modified` and
 // bumps `generation`, so that what is worked out from the bytes can tell
 // when it is stale.

@@ -106,7 +106,9 @@ TEST_F(DocumentBytes, TheBlockGrowsGeometricallyAndKeepsItsSizeOnErase) {
             capacities.push_back(blockSize(record.hData));
     }
     EXPECT_EQ(record.fileSize, 100000u);
-    EXPECT_LE(capacities.size(), 12u);  // doubling: about log2(100000 / 256) + 1 growths
+    // Growing by a quarter: about log(100000 / 256) / log(1.25) + 1 growths.
+    EXPECT_LE(capacities.size(), 28u);
+    EXPECT_LE(capacities.back(), 125000u + 256u);
     const BlockHandle block = record.hData;
     const std::size_t capacity = blockSize(block);
     ASSERT_EQ(eraseBytes(record, 0, 99990), BytesError::None);
