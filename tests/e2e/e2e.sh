@@ -262,6 +262,69 @@ display-bytes)
     ! grep -qE '^layout .* (4|65)$' "$KARVEN_TRACE" || fail "a dropped width was applied"
     ! grep -q '^box ' "$KARVEN_TRACE" || fail "a box was shown"
     ;;
+edit-save | edit-clipboard)
+    printf '0123456789ABCDEF' >"$work/fixture.bin"
+    cp "$work/fixture.bin" "$work/edit.bin"
+    "$karven" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    # Open the copy with the read-only box cleared: from the name, the focus
+    # passes the type of files, Open and Cancel before it reaches the box.
+    keys "$frame" ctrl+F12
+    dialog=$(wait_window 'Select files') || exit 1
+    xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+    xdotool type --delay 20 "$work/edit.bin"
+    xdotool key --delay 80 Tab Tab Tab Tab space Return
+    wait_trace '^title .*edit\.bin$'
+    grep -q '^title .*edit\.bin(RO)$' "$KARVEN_TRACE" && fail "opened with editing disabled"
+    sleep 0.5
+    saved_title() {  # Shift+F12, then the title without its "*"
+        local titles
+        titles=$(grep -c '^title .*edit\.bin$' "$KARVEN_TRACE")
+        keys "$frame" shift+F12
+        wait_count '^title .*edit\.bin$' $((titles + 1))
+    }
+    if [ "$flow" = edit-save ]; then
+        # Hex digits over bytes 0 and 1, text over 2 and 3, a Japanese
+        # character over 4 and 5 (two bytes), then insert mode: Z at 6.
+        keys "$frame" 4 1 4 2 Tab
+        xdotool type --delay 80 'xy'
+        xdotool type --delay 200 'あ'
+        wait_trace '^status .*modify'
+        keys "$frame" Insert
+        wait_trace '^status .*\|INS$'
+        xdotool type --delay 80 'Z'
+        # Select three bytes (6, 7, 8 of the original) and delete them; undo
+        # the delete and the insert, redo the insert.
+        keys "$frame" shift+Right shift+Right Delete
+        sleep 0.5
+        keys "$frame" alt+BackSpace alt+BackSpace shift+alt+BackSpace
+        sleep 0.5
+        saved_title
+        printf 'ABxy\x82\xa0Z6789ABCDEF' >"$work/expected.bin"
+    else
+        # Copy four bytes in the hexadecimal column, then three in the
+        # character column, and read each from the desktop's clipboard.
+        keys "$frame" shift+Right shift+Right shift+Right ctrl+Insert
+        sleep 0.5
+        [ "$(xclip -o -selection clipboard)" = 30313233 ] ||
+            fail "hexadecimal copy gave \"$(xclip -o -selection clipboard)\""
+        keys "$frame" Tab shift+Right shift+Right ctrl+Insert
+        sleep 0.5
+        [ "$(xclip -o -selection clipboard)" = 345 ] ||
+            fail "character copy gave \"$(xclip -o -selection clipboard)\""
+        # Text of another program, pasted over bytes 5 on; é has no
+        # Shift-JIS form and becomes "?".
+        printf 'h\xc3\xa9llo' | xclip -selection clipboard -i
+        sleep 0.3
+        keys "$frame" shift+Insert
+        wait_trace '^title .*edit\.bin\*$'
+        saved_title
+        printf '01234h?lloABCDEF' >"$work/expected.bin"
+    fi
+    cmp "$work/edit.bin" "$work/expected.bin" ||
+        fail "saved bytes: $(od -An -tx1 "$work/edit.bin")"
+    ;;
 *)
     fail "unknown flow"
     ;;
