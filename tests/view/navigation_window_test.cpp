@@ -272,6 +272,12 @@ TEST_F(Navigation, ShiftSelectsAndOtherKeysEndTheSelection) {
     EXPECT_EQ(record().caret, 0u);
     key('A');
     EXPECT_EQ(record().hasSelection, 0);
+    // Keys that move nothing and type nothing end it too.
+    for (std::uint16_t other : {platform::kKeyAlt, platform::kKeyCapsLock, platform::kKeyMeta}) {
+        record().hasSelection = 1;
+        key(other);
+        EXPECT_EQ(record().hasSelection, 0) << other;
+    }
     record().hasSelection = 1;
     key(platform::kKeyDown);  // without Shift a movement ends it as well
     EXPECT_EQ(record().hasSelection, 0);
