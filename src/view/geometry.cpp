@@ -96,7 +96,7 @@ RowPaint planRow(const RowInput& in) {
     RowPaint out;
     const int n = in.bytesPerLine;
     const std::uint32_t S = in.lineStart;
-    const std::string line = FormatDumpLine(in.data, S, in.fileSize, n, in.kanji);
+    const std::string line = FormatDumpLine(in.data, S, in.fileSize, n, in.kanji, in.leadRuns);
     out.address = line.substr(0, kAddressPartWidth);
     out.data = line.substr(kAddressPartWidth);
     if (S >= in.fileSize) return out;

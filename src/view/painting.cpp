@@ -12,6 +12,7 @@
 #include "view/caret.h"
 #include "view/format.h"
 #include "view/geometry.h"
+#include "view/lead_runs.h"
 #include "view/view_context.h"
 
 namespace karven {
@@ -39,6 +40,10 @@ class RowPainter {
         data_ = {bytes, size};
         colours_ = {appSettings.blueByte, appSettings.redByte, appSettings.greenByte};
         kanji_ = kanjiDisplay();
+        // Window handles are never reused: a document newly in the slot has
+        // another window, and the runs found in the one before are dropped.
+        leadRuns_ = &leadRunCache(record.slotIndex);
+        leadRuns_->follow((std::uint64_t{record.hwndDocument} << 32) | record.hData);
     }
 
     // Rows from 0 to the first row that lies below the pane, both included.
@@ -73,6 +78,7 @@ class RowPainter {
         in.anchor = record_.anchor;
         in.caret = record_.caret;
         in.caretPane = record_.caretPane;
+        in.leadRuns = leadRuns_;
         const RowPaint paint = planRow(in);
 
         const int shift = -record_.firstColumn;
@@ -111,6 +117,7 @@ class RowPainter {
     std::span<const std::uint8_t> data_;
     ByteColours colours_;
     bool kanji_ = false;
+    LeadRunCache* leadRuns_ = nullptr;
 };
 
 // Hides the caret and draws rows first..last (clipped to the pane) and,

@@ -1,0 +1,95 @@
+#include "view/lead_runs.h"
+
+#include <algorithm>
+
+#include "core/document.h"
+#include "view/charclass.h"
+
+namespace karven {
+
+std::size_t leadRunStart(std::span<const std::uint8_t> data, std::size_t position,
+                         std::size_t floor) {
+    std::size_t j = std::min(position, data.size());
+    floor = std::min(floor, j);
+    const std::uint8_t* bytes = data.data();
+#if defined(__SSE2__)
+    // Once the run proves long: 64 bytes a step, then 16.
+    auto allLead = [bytes](std::size_t at) {
+        return simd::leadBytes(simd::flipped(simd::load(bytes + at)));
+    };
+    while (j - floor >= 64 && isLeadByte(bytes[j - 1])) {
+        const __m128i all = _mm_and_si128(_mm_and_si128(allLead(j - 16), allLead(j - 32)),
+                                          _mm_and_si128(allLead(j - 48), allLead(j - 64)));
+        if (_mm_movemask_epi8(all) != 0xFFFF) break;
+        j -= 64;
+    }
+    while (j - floor >= 16 && isLeadByte(bytes[j - 1]) &&
+           _mm_movemask_epi8(allLead(j - 16)) == 0xFFFF)
+        j -= 16;
+#endif
+    while (j > floor && isLeadByte(bytes[j - 1])) --j;
+    return j;
+}
+
+void LeadRunCache::follow(std::uint64_t owner) {
+    if (owner == owner_) return;
+    invalidate();
+    owner_ = owner;
+}
+
+void LeadRunCache::invalidate() {
+    count_ = 0;
+}
+
+bool LeadRunCache::continuesDoubleByte(std::span<const std::uint8_t> data, std::size_t position) {
+    position = std::min(position, data.size());
+    if (position == 0 || !isLeadByte(data[position - 1])) return false;
+    // Runs found in data of another size cannot be trusted.
+    if (data.size() != size_) {
+        invalidate();
+        size_ = data.size();
+    }
+    const std::size_t last = position - 1;
+    Run* below = nullptr;  // the run that ends nearest below `position`
+    for (std::size_t i = 0; i < count_; ++i) {
+        Run& run = runs_[i];
+        if (last >= run.start && last < run.end) {
+            run.used = ++clock_;
+            return ((position - run.start) & 1) != 0;
+        }
+        if (run.end <= last && (!below || run.end > below->end)) below = &run;
+    }
+    // Walk back, but not into a known run: reaching its end joins it.
+    std::size_t start = leadRunStart(data, position, below ? below->end : 0);
+    Run* slot = nullptr;
+    if (below && start == below->end) {
+        start = below->start;
+        slot = below;
+    } else if (count_ < kRuns) {
+        slot = &runs_[count_++];
+    } else {
+        slot = &*std::min_element(runs_.begin(), runs_.end(),
+                                  [](const Run& a, const Run& b) { return a.used < b.used; });
+    }
+    *slot = {start, position, ++clock_};
+    return ((position - start) & 1) != 0;
+}
+
+namespace {
+
+std::array<LeadRunCache, kMaxDocuments>& caches() {
+    static std::array<LeadRunCache, kMaxDocuments> table;
+    return table;
+}
+
+}  // namespace
+
+LeadRunCache& leadRunCache(int slot) {
+    return caches()[static_cast<std::size_t>(std::clamp(slot, 0, kMaxDocuments - 1))];
+}
+
+void invalidateLeadRuns(int slot) {
+    leadRunCache(slot).invalidate();
+}
+
+}  // namespace karven
