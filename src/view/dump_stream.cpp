@@ -11,6 +11,7 @@
 
 #include "view/charclass.h"
 #include "view/format.h"
+#include "view/lead_runs.h"
 
 namespace karven {
 
@@ -81,8 +82,7 @@ void DumpStream::appendHeader(DumpText& out) {
 
 // Moves the lead-run parity past the `shown` bytes of a line.
 void DumpStream::advanceLeadRun(const std::uint8_t* line, std::size_t shown) {
-    std::size_t run = 0;
-    while (run < shown && isLeadByte(line[shown - 1 - run])) ++run;
+    const std::size_t run = shown - leadRunStart({line, shown}, shown);
     const bool odd = (run & 1) != 0;
     oddLeadRun_ = run == shown ? oddLeadRun_ != odd : odd;
 }

@@ -53,8 +53,8 @@ __m128i bytesOfBits(std::uint32_t bits) {
 // Character cells first..end-1 of a line: the byte itself where bit k of
 // `raw` is set (a half of a double-byte character), else the byte shown on
 // its own.
-void writeCharacterCells(const std::uint8_t* line, int first, int end, std::uint64_t raw,
-                         char* cells) {
+inline void writeCharacterCells(const std::uint8_t* line, int first, int end, std::uint64_t raw,
+                                char* cells) {
     int k = first;
 #if defined(__SSE2__)
     const __m128i dot = _mm_set1_epi8('.');
@@ -74,6 +74,22 @@ void writeCharacterCells(const std::uint8_t* line, int first, int end, std::uint
     for (; k < end; ++k) {
         cells[k] = ((raw >> k) & 1) != 0 ? static_cast<char>(line[k]) : kSingleCell[line[k]];
     }
+}
+
+// Four hex cells with their blanks, 12 characters, in two stores (on a
+// little-endian machine: the first character is the lowest byte).
+void writeFourHexCells(const std::uint8_t* bytes, char* out) {
+    auto digits = [](std::uint8_t byte) {
+        std::uint16_t two;
+        std::memcpy(&two, kHexCell[byte].data(), 2);
+        return std::uint64_t{two};
+    };
+    constexpr std::uint64_t kBlank = ' ';
+    const std::uint64_t low = digits(bytes[0]) | kBlank << 16 | digits(bytes[1]) << 24 |
+                              kBlank << 40 | digits(bytes[2]) << 48;
+    const auto high = static_cast<std::uint32_t>(kBlank | digits(bytes[3]) << 8 | kBlank << 24);
+    std::memcpy(out, &low, 8);
+    std::memcpy(out + 8, &high, 4);
 }
 
 void writeAddress(std::uint32_t address, char* out) {
@@ -102,7 +118,11 @@ void formatLineText(const std::uint8_t* line, std::size_t available, std::uint32
     writeAddress(address, out);
 
     char* hex = out + kAddressPartWidth;
-    for (int k = from; k < end; ++k) std::memcpy(hex + 3 * k, kHexCell[line[k]].data(), 4);
+    int k = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; k + 4 <= end; k += 4) writeFourHexCells(line + k, hex + 3 * k);
+    }
+    for (; k < end; ++k) std::memcpy(hex + 3 * k, kHexCell[line[k]].data(), 4);
 
     char* cells = out + charCellColumn(n, 0);
     const int first = from + (skip ? 1 : 0);
@@ -118,7 +138,7 @@ void formatLineText(const std::uint8_t* line, std::size_t available, std::uint32
     // `first` dropped.
     const int lastCandidate = std::min(end, static_cast<int>(available) - 1);
     std::uint64_t candidate = 0;
-    int k = from;
+    k = from;
 #if defined(__SSE2__)
     for (; k + 16 <= lastCandidate; k += 16) {
         const __m128i lead = simd::leadBytes(simd::flipped(simd::load(line + k)));

@@ -1,6 +1,7 @@
 #include "view/lead_runs.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "core/document.h"
 #include "view/charclass.h"
@@ -12,20 +13,25 @@ std::size_t leadRunStart(std::span<const std::uint8_t> data, std::size_t positio
     std::size_t j = std::min(position, data.size());
     floor = std::min(floor, j);
     const std::uint8_t* bytes = data.data();
+    if (j == floor || !isLeadByte(bytes[j - 1])) return j;
 #if defined(__SSE2__)
-    // Once the run proves long: 64 bytes a step, then 16.
-    auto allLead = [bytes](std::size_t at) {
+    auto leadBits = [bytes](std::size_t at) {
         return simd::leadBytes(simd::flipped(simd::load(bytes + at)));
     };
-    while (j - floor >= 64 && isLeadByte(bytes[j - 1])) {
-        const __m128i all = _mm_and_si128(_mm_and_si128(allLead(j - 16), allLead(j - 32)),
-                                          _mm_and_si128(allLead(j - 48), allLead(j - 64)));
+    // A long run 64 bytes a step; then 16 bytes a step, the run's first byte
+    // found from the mask of the sixteen that hold it.
+    while (j - floor >= 64) {
+        const __m128i all = _mm_and_si128(_mm_and_si128(leadBits(j - 16), leadBits(j - 32)),
+                                          _mm_and_si128(leadBits(j - 48), leadBits(j - 64)));
         if (_mm_movemask_epi8(all) != 0xFFFF) break;
         j -= 64;
     }
-    while (j - floor >= 16 && isLeadByte(bytes[j - 1]) &&
-           _mm_movemask_epi8(allLead(j - 16)) == 0xFFFF)
-        j -= 16;
+    while (j - floor >= 16) {
+        const auto mask = static_cast<std::uint16_t>(_mm_movemask_epi8(leadBits(j - 16)));
+        const int run = std::countl_one(mask);
+        j -= static_cast<std::size_t>(run);
+        if (run < 16) return j;
+    }
 #endif
     while (j > floor && isLeadByte(bytes[j - 1])) --j;
     return j;
