@@ -503,7 +503,7 @@ std::string buildParameterBlock(const InfoSnapshot& s) {
     add("MENUBAR=%s\r\n", flag(s.menuBar));
     add("FILEINFO=%s\r\n", flag(s.fileInfo));
     add("FILEDETAIL=%s\r\n", flag(s.fileDetail));
-    add("INIT=1\r\n");
+    block += "INIT=1\r\n";
     // The face name may fill its field without a terminator; never read past it.
     block += "FONTNAME=\"";
     block.append(font.faceName, ::strnlen(font.faceName, sizeof font.faceName));

@@ -148,7 +148,7 @@ void formatLineText(const std::uint8_t* line, std::size_t available, std::uint32
     }
 #endif
     for (; k < lastCandidate; ++k) {
-        const bool pair = isLeadByte(line[k]) & isTrailByte(line[k + 1]);
+        const unsigned pair = unsigned{isLeadByte(line[k])} & unsigned{isTrailByte(line[k + 1])};
         candidate |= std::uint64_t(pair) << k;
     }
     if (first < 64) {
