@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "core/lifecycle.h"
+#include "commands/report.h"
 #include "core/messages.h"
-#include "core/report.h"
+#include "document/lifecycle.h"
 #include "platform/single_instance.h"
 #include "platform/window.h"
 #include "resources/menus.h"

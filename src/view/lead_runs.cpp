@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "base/charclass.h"
 #include "core/document.h"
-#include "view/charclass.h"
 
 namespace karven {
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "view/charclass.h"
+#include "base/charclass.h"
 
 namespace karven {
 namespace {
