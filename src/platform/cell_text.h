@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 
 #include <optional>
 #include <string_view>
@@ -17,5 +18,9 @@ namespace karven::platform {
 // display font. Returns the rectangle of the cells (what was touched).
 QRect drawCellText(QPainter& painter, int x, int y, std::string_view cells, FontHandle font,
                    QColor text, std::optional<QColor> background);
+
+// The Qt font behind a handle (the default display font for an unknown one),
+// for text that is not on the cell grid.
+QFont cellFont(FontHandle font);
 
 }  // namespace karven::platform

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "core/document_bytes.h"
 #include "core/messages.h"
 #include "platform/paint.h"
 #include "settings/settings.h"
@@ -32,12 +33,8 @@ constexpr Color kInkColours[] = {
 class RowPainter {
   public:
     RowPainter(DocumentRecord& record, ViewContext& view) : record_(record), view_(view) {
-        const std::uint8_t* bytes = lockBlock(record.hData);
-        // A document without a block shows as empty whatever its size says.
-        const std::uint32_t size = bytes ? static_cast<std::uint32_t>(std::min<std::size_t>(
-                                               record.fileSize, blockSize(record.hData)))
-                                         : 0;
-        data_ = {bytes, size};
+        const std::span<const std::uint8_t> bytes = documentBytes(record);
+        data_ = {bytes.data(), static_cast<std::uint32_t>(bytes.size())};
         colours_ = {appSettings.blueByte, appSettings.redByte, appSettings.greenByte};
         kanji_ = kanjiDisplay();
         // Window handles are never reused: a document newly in the slot has

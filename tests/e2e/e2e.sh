@@ -96,6 +96,19 @@ start-with-file)
     wait_trace '^title .*first\.bin\(RO\)$'
     wait_window 'Orlune Binery Editer' >/dev/null
     ;;
+window-class)
+    # Started under another name, the windows keep the class that the
+    # desktop entry's StartupWMClass names, so the desktop groups them under
+    # the installed entry.
+    class=$(sed -n 's/^StartupWMClass=//p' "$here/../../packaging/karven.desktop")
+    [ -n "$class" ] || fail "the desktop entry names no StartupWMClass"
+    ln -s "$karven" "$work/other-name"
+    "$work/other-name" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    xdotool search --onlyvisible --class "^$class\$" | grep -qx "$frame" ||
+        fail "the main window's class is not $class"
+    ;;
 handoff)
     "$karven" "$work/first.bin" &
     pids+=($!)
@@ -166,8 +179,8 @@ dump-screenshot)
     ;;
 close-modified)
     # Nothing types into a document yet, so a document is made "modified" by
-    # a Save as that fails: its temporary name is taken by a directory.
-    mkdir "$work/doc.\$\$\$"
+    # a Save as that fails: its name is a link that leads nowhere.
+    ln -s "$work/nowhere/doc.bin" "$work/doc.bin"
     "$karven" &
     pid=$!
     pids+=($pid)
@@ -214,7 +227,11 @@ close-modified)
     modified_document
     answer_close alt+y           # Yes, but the save fails again: the window stays
     dismiss_box "Can't write in file."
-    rmdir "$work/doc.\$\$\$"
+    # The save ran under the wait cursor, which was back before its message.
+    grep -E '^(cursor|box Can)' "$KARVEN_TRACE" | tail -3 | tr '\n' '|' |
+        grep -q "^cursor wait|cursor normal|box Can't write in file.|$" ||
+        fail "the failed save's wait cursor and message came in the wrong order"
+    rm "$work/doc.bin"
     answer_close alt+y           # Yes with a save that works: saved and closed
     wait_count '^mdi-closed ' 2
     [ -e "$work/doc.bin" ] || fail "Yes did not save the document"
@@ -250,6 +267,31 @@ lf-settings)
     sleep 0.5
     ! grep -q '^dialog KARVENABOUTBOX' "$KARVEN_TRACE" || fail "the About box of a first start came"
     cmp -s "$KARVEN_INI" "$work/settings.before" || fail "the settings file was rewritten"
+    ;;
+display-bytes)
+    "$karven" "$work/first.bin" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    wait_trace '^layout .* 16$'
+    # Option > Display bytes: the edit shows 10, selected; 20 replaces it.
+    keys "$frame" alt+o b
+    dialog=$(wait_window '^Display Bytes$') || exit 1
+    keys "$dialog" 2 0 Return
+    wait_trace '^dialog-end KARVENDISPBYTEBOX_E'
+    wait_trace '^layout .* 32$'
+    # 41 (65 bytes) is dropped without a word, and Tab from the edit reaches
+    # OK and then Cancel, which Return presses: nothing changes either time.
+    keys "$frame" alt+o b
+    dialog=$(wait_window '^Display Bytes$') || exit 1
+    keys "$dialog" 4 1 Return
+    wait_count '^dialog-end KARVENDISPBYTEBOX_E' 2
+    keys "$frame" alt+o b
+    dialog=$(wait_window '^Display Bytes$') || exit 1
+    keys "$dialog" 4 Tab Tab Return
+    wait_count '^dialog-end KARVENDISPBYTEBOX_E' 3
+    sleep 0.5
+    ! grep -qE '^layout .* (4|65)$' "$KARVEN_TRACE" || fail "a dropped width was applied"
+    ! grep -q '^box ' "$KARVEN_TRACE" || fail "a box was shown"
     ;;
 *)
     fail "unknown flow"
