@@ -37,10 +37,11 @@ std::size_t leadRunStart(std::span<const std::uint8_t> data, std::size_t positio
     return j;
 }
 
-void LeadRunCache::follow(std::uint64_t owner) {
-    if (owner == owner_) return;
+void LeadRunCache::follow(std::uint64_t owner, std::uint32_t generation) {
+    if (owner == owner_ && generation == generation_) return;
     invalidate();
     owner_ = owner;
+    generation_ = generation;
 }
 
 void LeadRunCache::invalidate() {

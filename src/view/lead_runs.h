@@ -5,9 +5,9 @@
 // found, so each byte of a run is walked over once and a row costs the same
 // whatever precedes it.
 //
-// The cache knows nothing of edits: every change of a document's bytes must
-// call invalidateLeadRuns(slot) for it. A new owner key (another document in
-// the slot) empties the cache by itself.
+// The cache follows a key made of the document's window, block and change
+// counter (core/document_bytes.h bumps it at every change of the bytes): a
+// new key (an edit, another document in the slot) empties the cache.
 #pragma once
 
 #include <array>
@@ -19,8 +19,9 @@ namespace karven {
 
 class LeadRunCache {
   public:
-    // Empties the cache when `owner` differs from the key it was filled for.
-    void follow(std::uint64_t owner);
+    // Empties the cache when `owner` or `generation` differs from the key it
+    // was filled for.
+    void follow(std::uint64_t owner, std::uint32_t generation);
     void invalidate();
 
     // The same answer as continuesDoubleByte(data, position) (view/format.h):
@@ -41,6 +42,7 @@ class LeadRunCache {
     std::size_t count_ = 0;
     std::uint64_t clock_ = 0;
     std::uint64_t owner_ = 0;
+    std::uint32_t generation_ = 0;
     std::size_t size_ = 0;  // of the data the runs were found in
 };
 

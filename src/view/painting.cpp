@@ -38,9 +38,11 @@ class RowPainter {
         colours_ = {appSettings.blueByte, appSettings.redByte, appSettings.greenByte};
         kanji_ = kanjiDisplay();
         // Window handles are never reused: a document newly in the slot has
-        // another window, and the runs found in the one before are dropped.
+        // another window, and the runs found in the one before are dropped;
+        // so are they after any change of the bytes.
         leadRuns_ = &leadRunCache(record.slotIndex);
-        leadRuns_->follow((std::uint64_t{record.hwndDocument} << 32) | record.hData);
+        leadRuns_->follow((std::uint64_t{record.hwndDocument} << 32) | record.hData,
+                          record.generation);
     }
 
     // Rows from 0 to the first row that lies below the pane, both included.

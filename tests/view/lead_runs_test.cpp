@@ -58,7 +58,7 @@ TEST(LeadRuns, CacheAgreesWithTheWalkInAnyOrderOfQuestions) {
     for (int round = 0; round < 20; ++round) {
         const Bytes data = runsOfLeadBytes(rng, 3000);
         LeadRunCache cache;
-        cache.follow(1);
+        cache.follow(1, 0);
         // Forwards, backwards and jumping, as rows, page keys and jumps ask.
         std::vector<std::size_t> order;
         for (std::size_t p = 0; p <= data.size(); p += 16) order.push_back(p);
@@ -73,7 +73,7 @@ TEST(LeadRuns, CacheAgreesWithTheWalkInAnyOrderOfQuestions) {
 TEST(LeadRuns, ChangesOfBytesSizeOrOwnerAreNotAnsweredFromStaleRuns) {
     Bytes data(4000, 0xE5);
     LeadRunCache cache;
-    cache.follow(1);
+    cache.follow(1, 0);
     EXPECT_TRUE(cache.continuesDoubleByte(data, 3001));  // run 0..3001: odd
     data[1000] = 0x41;                                   // an edit inside the run
     struct Step {
@@ -82,7 +82,8 @@ TEST(LeadRuns, ChangesOfBytesSizeOrOwnerAreNotAnsweredFromStaleRuns) {
     };
     const Step steps[] = {
         {"invalidated", [](LeadRunCache& c, Bytes&) { c.invalidate(); }},
-        {"another owner", [](LeadRunCache& c, Bytes&) { c.follow(2); }},
+        {"another owner", [](LeadRunCache& c, Bytes&) { c.follow(2, 0); }},
+        {"another generation", [](LeadRunCache& c, Bytes&) { c.follow(2, 1); }},
         {"another size", [](LeadRunCache&, Bytes& d) { d.push_back(0xE5); }},
     };
     for (const Step& step : steps) {
@@ -96,8 +97,8 @@ TEST(LeadRuns, ChangesOfBytesSizeOrOwnerAreNotAnsweredFromStaleRuns) {
 
 TEST(LeadRuns, EachDocumentSlotHasItsOwnCache) {
     const Bytes odd(5, 0xE5), even(6, 0xE5);
-    leadRunCache(0).follow(10);
-    leadRunCache(1).follow(11);
+    leadRunCache(0).follow(10, 0);
+    leadRunCache(1).follow(11, 0);
     EXPECT_TRUE(leadRunCache(0).continuesDoubleByte(odd, 5));
     EXPECT_FALSE(leadRunCache(1).continuesDoubleByte(even, 6));
     EXPECT_NE(&leadRunCache(0), &leadRunCache(1));
