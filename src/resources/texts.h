@@ -50,7 +50,7 @@ enum class TextId {
     CompareCaption,
     NoDifference,            // Find difference
     NoDifferenceAfterCaret,  // Next difference
-    HeaderHeading,  // "%s" = the name of the recognised kind
+    HeaderHeading,           // "%s" = the name of the recognised kind
     CantRecognizeDataType,
     PartPastEnd,        // "%s" = the name of the recognised kind
     CantWriteTempFile,  // "%s" = the path and the reason
