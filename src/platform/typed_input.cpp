@@ -7,6 +7,7 @@
 
 #include "base/cp932.h"
 #include "platform/dialogs.h"
+#include "platform/window_widget.h"
 
 namespace karven::platform {
 namespace {
@@ -14,6 +15,7 @@ namespace {
 struct InputMessage {
     WindowHandle window;
     std::uint32_t message, wParam;
+    Qt::KeyboardModifiers modifiers;  // held when the input came
 };
 
 std::deque<InputMessage>& waiting() {
@@ -38,7 +40,8 @@ void queueTypedText(WindowHandle window, const QString& text) {
         bytes += form;
     }
     for (const char byte : bytes)
-        waiting().push_back({window, kMsgChar, static_cast<unsigned char>(byte)});
+        waiting().push_back(
+            {window, kMsgChar, static_cast<unsigned char>(byte), currentInputModifiers()});
     postWhenIdle();
 }
 
@@ -47,7 +50,7 @@ bool typedInputWaiting() {
 }
 
 void queueKeyDown(WindowHandle window, std::uint32_t key) {
-    waiting().push_back({window, kMsgKeyDown, key});
+    waiting().push_back({window, kMsgKeyDown, key, currentInputModifiers()});
     postWhenIdle();
 }
 
@@ -55,7 +58,7 @@ void postWaitingInput() {
     while (!waiting().empty()) {
         const InputMessage m = waiting().front();
         waiting().pop_front();
-        if (postMessage(m.window, m.message, m.wParam, 1)) return;
+        if (postInputMessage(m.window, m.message, m.wParam, 1, m.modifiers)) return;
     }
 }
 

@@ -607,9 +607,12 @@ int systemMetric(Metric metric) {
     return 0;
 }
 
+Qt::KeyboardModifiers currentInputModifiers() {
+    return gui().inputModifiers.value_or(QGuiApplication::keyboardModifiers());
+}
+
 bool isKeyDown(std::uint16_t virtualKey) {
-    const Qt::KeyboardModifiers modifiers =
-        gui().inputModifiers.value_or(QGuiApplication::keyboardModifiers());
+    const Qt::KeyboardModifiers modifiers = currentInputModifiers();
     switch (virtualKey) {
         case kKeyShift:
             return (modifiers & Qt::ShiftModifier) != 0;

@@ -13,6 +13,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/gui.h"
@@ -49,6 +50,7 @@ struct Window {
 struct PostedMessage {
     WindowHandle window;
     std::uint32_t message, wParam, lParam;
+    std::optional<Qt::KeyboardModifiers> modifiers{};  // input: the modifiers it came with
 };
 
 struct WindowClass {
@@ -133,7 +135,14 @@ bool dispatchPosted() {
     if (s.queue.empty()) return false;
     const PostedMessage m = s.queue.front();
     s.queue.pop_front();
-    if (find(m.window)) sendMessage(m.window, m.message, m.wParam, m.lParam);
+    if (find(m.window)) {
+        if (m.modifiers) {
+            const InputModifiers input(*m.modifiers);
+            sendMessage(m.window, m.message, m.wParam, m.lParam);
+        } else {
+            sendMessage(m.window, m.message, m.wParam, m.lParam);
+        }
+    }
     if (s.queue.empty()) postWaitingInput();
     return true;
 }
@@ -337,6 +346,15 @@ bool postMessage(WindowHandle window, std::uint32_t message, std::uint32_t wPara
     const Window* w = find(window);
     if (!w || w->destroying) return false;
     state().queue.push_back({window, message, wParam, lParam});
+    driveQueue();
+    return true;
+}
+
+bool postInputMessage(WindowHandle window, std::uint32_t message, std::uint32_t wParam,
+                      std::uint32_t lParam, Qt::KeyboardModifiers modifiers) {
+    const Window* w = find(window);
+    if (!w || w->destroying) return false;
+    state().queue.push_back({window, message, wParam, lParam, modifiers});
     driveQueue();
     return true;
 }

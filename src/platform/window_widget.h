@@ -140,6 +140,13 @@ class InputModifiers {
     bool hadOuter_;
     Qt::KeyboardModifiers outer_;
 };
+// The modifiers isKeyDown answers from now.
+Qt::KeyboardModifiers currentInputModifiers();
+// Posts a message of input that is handled with the modifiers held when the
+// input came (typed bytes and keys queued behind other messages), not with
+// those held when it is taken from the queue.
+bool postInputMessage(WindowHandle window, std::uint32_t message, std::uint32_t wParam,
+                      std::uint32_t lParam, Qt::KeyboardModifiers modifiers);
 
 // Virtual key code of a Qt key, and back: kKeyOther for a key without a code
 // of its own, 0 for an event that carries no key (text of an input method).

@@ -207,6 +207,17 @@ TEST_F(GuiTest, TypedTextIsPostedAByteAtATime) {
          },
          {typed('z'), right, {window, kMsgKeyDown, kKeyLeft, 1}},
          0},
+        {"a key that waits keeps the modifiers it came with",
+         [=] {
+             simulateChar(window, "w");
+             simulateKey(window, kKeyLeft, true);
+             simulateKey(window, kKeyUp);  // Shift is up again before Left is handled
+         },
+         {typed('w'),
+          right,
+          {window, kMsgKeyDown, kKeyLeft, 1, true},
+          {window, kMsgKeyDown, kKeyUp, 1}},
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
