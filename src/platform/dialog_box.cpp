@@ -411,6 +411,14 @@ void endDialog(WindowHandle dialog, int result) {
     if (record->loop) record->loop->exit();
 }
 
+void centreDialogOn(WindowHandle dialog, WindowHandle owner) {
+    const Rect outer = windowRect(dialog);
+    const Rect area = clientRect(owner);
+    const Point centre = clientToScreen(owner, {area.width() / 2, area.height() / 2});
+    moveWindow(dialog, centre.x - outer.width() / 2, centre.y - outer.height() / 2, outer.width(),
+               outer.height(), false);
+}
+
 WindowHandle dialogItem(WindowHandle dialog, int id) {
     if (!recordOf(dialog)) return 0;
     for (WindowHandle child : childrenOf(dialog))

@@ -29,6 +29,10 @@ int dialogBox(const DialogTemplate& dialog, WindowHandle owner, DialogProc proc)
 WindowHandle createDialog(const DialogTemplate& dialog, WindowHandle owner, DialogProc proc);
 void endDialog(WindowHandle dialog, int result);
 
+// Moves the dialog so that its centre lies on the centre of the owner's
+// client area.
+void centreDialogOn(WindowHandle dialog, WindowHandle owner);
+
 WindowHandle dialogItem(WindowHandle dialog, int id);
 bool setDialogItemText(WindowHandle dialog, int id, std::string_view text);
 std::string dialogItemText(WindowHandle dialog, int id);

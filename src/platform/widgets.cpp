@@ -328,6 +328,12 @@ void WindowWidget::focusOutEvent(QFocusEvent* event) {
     }
 }
 
+void WindowWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isWindow())
+        sendMessage(window_, kMsgActivate, isActiveWindow() ? 1 : 0, 0);
+    QWidget::changeEvent(event);
+}
+
 void WindowWidget::closeEvent(QCloseEvent* event) {
     event->ignore();
     sendMessage(window_, kMsgClose, 0, 0);
@@ -538,6 +544,15 @@ bool isVisible(WindowHandle window) {
 bool isMinimized(WindowHandle window) {
     const QWidget* outer = outerWidgetOf(window);
     return outer && outer->isMinimized();
+}
+
+void enableWindow(WindowHandle window, bool enabled) {
+    if (QWidget* outer = outerWidgetOf(window)) outer->setEnabled(enabled);
+}
+
+bool isWindowEnabled(WindowHandle window) {
+    const QWidget* outer = outerWidgetOf(window);
+    return outer && outer->isEnabled();
 }
 
 void bringToTop(WindowHandle window) {
