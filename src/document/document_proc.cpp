@@ -7,6 +7,8 @@
 #include "document/save.h"
 #include "partedit/header_view.h"
 #include "platform/gui.h"
+#include "print/print_job.h"
+#include "resources/menus.h"
 #include "view/caret.h"
 #include "view/keyboard.h"
 #include "view/layout.h"
@@ -55,6 +57,8 @@ constexpr Route kDocumentRoutes[] = {
     {platform::kMsgHScroll, handleHScroll},
     {platform::kMsgKeyDown, handleKeyDown},
     {MSG_SHOW_STATUS, handleShowStatus},
+    {DOC_COMMAND_BASE + CMD_EDIT_HEADER_INFO, enterHeaderView},
+    {DOC_COMMAND_BASE + CMD_FILE_PRINT, handlePrint},
 };
 
 template <std::size_t N>
@@ -73,6 +77,7 @@ MessageResult DocumentViewProc(WindowHandle window, std::uint32_t message, std::
 
     const int slot = findDocumentSlot(window);
     DocumentRecord* record = slot < kMaxDocuments ? &documentTable[slot] : nullptr;
+    if (record && holdWhilePrinting(*record, message)) return kRefused;
     if (record && record->viewMode != 1) {
         const MessageResult result = HeaderViewProc(window, message, wParam, lParam, *record);
         if (result != kPassOn) return result;

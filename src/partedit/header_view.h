@@ -33,6 +33,12 @@ extern PartTempDirectory partEditTempDirectory;
 platform::MessageResult enterHeaderView(DocumentRecord& record, std::uint32_t wParam,
                                         std::uint32_t lParam);
 
+// Reads the edited copy at `path` back over the block at the caret: never
+// past the block or the end of the document, whose length stays. The one
+// change a reload makes to the document's bytes. A copy that cannot be read
+// changes nothing; the result names it.
+PartFileResult reloadPartFromFile(DocumentRecord& record, const std::string& path);
+
 // Receives every message of a document window while its record is in the
 // header-information view (viewMode 0). Leaving the view answers -2 for the
 // header-information command and -3 for the close question (ask again, now

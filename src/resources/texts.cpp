@@ -49,6 +49,11 @@ constexpr std::array kTexts{
             "Can't create temporary file: %s"},
     Wording{TextId::EditorNotFound, "指定エディタ(%s)が見つかりません", "Can't found editer(%s)."},
     Wording{TextId::SavePartTitle, "部分を別名で保存", "Save partly"},
+    Wording{TextId::ReloadPartQuestion, "専用エディタでの変更点を取り込みますか？",
+            "Reload modification by other editer."},
+    Wording{TextId::PartCantExecute, "ファイルが実行出来ません", "Can't execute file."},
+    Wording{TextId::PartNoAssociation, "ファイルに関連付けがありません", "Can't execute file."},
+    Wording{TextId::AbortPrinting, "印刷を中止しました", "Abort printing"},
 };
 static_assert(kTexts.size() == static_cast<std::size_t>(TextId::Count));
 

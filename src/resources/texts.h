@@ -37,6 +37,10 @@ enum class TextId {
     CantWriteTempFile,  // "%s" = the path and the reason
     EditorNotFound,     // "%s" = the editor text
     SavePartTitle,
+    ReloadPartQuestion,
+    PartCantExecute,    // no editor named: the association lookup failed
+    PartNoAssociation,  // no editor named: no program for the copy's type
+    AbortPrinting,
     Count
 };
 

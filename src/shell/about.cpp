@@ -25,12 +25,7 @@ constexpr PlatformWording kPlatforms[] = {
 }  // namespace
 
 void centreDialog(WindowHandle dialog) {
-    const platform::Rect outer = platform::windowRect(dialog);
-    const platform::Rect frame = platform::clientRect(shell.frameWindow);
-    const platform::Point centre =
-        platform::clientToScreen(shell.frameWindow, {frame.width() / 2, frame.height() / 2});
-    platform::moveWindow(dialog, centre.x - outer.width() / 2, centre.y - outer.height() / 2,
-                         outer.width(), outer.height(), false);
+    platform::centreDialogOn(dialog, shell.frameWindow);
 }
 
 std::string aboutPlatformSentence(std::string_view platformName) {
@@ -60,22 +55,6 @@ bool AboutProc(WindowHandle dialog, std::uint32_t message, std::uint32_t, std::u
         }
         case platform::kMsgCommand:
             platform::endDialog(dialog, 0);
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool PrintAbortProc(WindowHandle dialog, std::uint32_t message, std::uint32_t, std::uint32_t) {
-    switch (message) {
-        case platform::kMsgInitDialog:
-            centreDialog(dialog);
-            return true;
-        case platform::kMsgPaint:
-            platform::beginPaint(dialog);
-            return true;
-        case platform::kMsgCommand:
-            printAborted = 1;  // the printing loop sees it; the box stays until it ends
             return true;
         default:
             return false;
