@@ -79,6 +79,18 @@ std::string heading(const PartEditDef& def) {
     return cells;
 }
 
+// Where the buttons stand on the screen and whether "Editer" takes clicks,
+// for the end-to-end tests that click them.
+void traceButtons(const DocumentRecord& record) {
+    std::string line = platform::isWindowEnabled(record.hwndEditorButton) ? "enabled" : "disabled";
+    for (WindowHandle button : {record.hwndEditorButton, record.hwndReturnButton}) {
+        const platform::Rect at = platform::windowRect(button);
+        for (int value : {at.left, at.top, at.width(), at.height()})
+            line += " " + std::to_string(value);
+    }
+    platform::trace("header-buttons", line);
+}
+
 platform::MessageResult paint(WindowHandle window, DocumentRecord& record) {
     RebuildTitle(record);
     auto surface = platform::beginPaint(window);
@@ -108,6 +120,7 @@ platform::MessageResult paint(WindowHandle window, DocumentRecord& record) {
         y += page.lineStep;
     }
     platform::enableWindow(record.hwndEditorButton, record.readOnly != 1);
+    traceButtons(record);
     headerPainted = 1;
     return kHandled;
 }

@@ -51,6 +51,11 @@ class TopLevelHost : public QWidget {
         // The active window without a focused widget: the window itself has the keyboard.
         if (client_) QCoreApplication::sendEvent(client_, event);
     }
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::ActivationChange)
+            sendMessage(window_, kMsgActivate, isActiveWindow() ? 1 : 0, 0);
+        QWidget::changeEvent(event);
+    }
 
   private:
     WindowHandle window_;
@@ -326,12 +331,6 @@ void WindowWidget::focusOutEvent(QFocusEvent* event) {
     } else if (next == 0 && focusedWindow() == window_) {
         platform::setFocus(0);
     }
-}
-
-void WindowWidget::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isWindow())
-        sendMessage(window_, kMsgActivate, isActiveWindow() ? 1 : 0, 0);
-    QWidget::changeEvent(event);
 }
 
 void WindowWidget::closeEvent(QCloseEvent* event) {
