@@ -104,7 +104,7 @@ platform::MessageResult handlePrint(DocumentRecord& record, std::uint32_t, std::
     run = {record.slotIndex, record.hwndDocument, record.generation, false};
     // The name as it was when the job began, on every page.
     const std::string name = record.fileName;
-    PrintDocument document{name, documentBytes(record), range, record.bytesPerLine, false};
+    PrintDocument document{name, documentBytes(record), range, record.bytesPerLine, kanjiDisplay()};
     WindowHandle box = 0;
     int pagesEnded = 0;
     PrintHooks hooks;
