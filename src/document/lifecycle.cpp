@@ -120,7 +120,10 @@ MessageResult handleOpenRequest(WindowHandle client, std::uint32_t wParam, std::
         openPending = 0;
         if (!chosen) return kRefused;
         FileResult loaded;
-        LoadDocumentFile(record, &loaded);
+        {
+            platform::WaitCursor wait;
+            LoadDocumentFile(record, &loaded);
+        }
         if (!loaded) {
             reportLoadFailure(record.fileName, loaded);
             return kRefused;

@@ -4,6 +4,7 @@
 #include "core/document.h"
 #include "core/document_file.h"
 #include "core/messages.h"
+#include "platform/gui.h"
 #include "settings/settings.h"
 #include "view/title.h"
 
@@ -12,13 +13,24 @@ namespace karven {
 bool saveDocument(DocumentRecord& record) {
     if (isUntitledName(record.name())) return saveDocumentAs(record);
     if (record.modified != 1) return true;
-    if (!WriteDocumentFile(record)) {
-        // Nothing under the document's name was touched; it stays modified.
+    FileResult written;
+    {
+        platform::WaitCursor wait;
+        WriteDocumentFile(record, &written);
+    }
+    if (written.error == FileError::BackupNameTooLong) {
+        report({TextId::BackupNameTooLong}, {backupNameFor(record.name())});
+        return false;
+    }
+    if (!written) {
+        // The document stays modified: its bytes are not (all) on disk.
         report({TextId::CantWriteFile});
         return false;
     }
     record.modified = 0;
     RebuildTitle(record);
+    // The new file is in place; only the folder's flush failed.
+    if (written.notFlushed) report({TextId::SavedNotFlushed});
     return true;
 }
 

@@ -15,9 +15,9 @@
 #include "partedit/header_layout.h"
 #include "partedit/part_files.h"
 #include "partedit/recognize.h"
-#include "platform/association.h"
 #include "platform/dialogs.h"
 #include "platform/gui.h"
+#include "platform/launch.h"
 #include "platform/paint.h"
 #include "platform/templates.h"
 #include "resources/menus.h"
@@ -186,6 +186,13 @@ void launchEditor(DocumentRecord& record) {
     const PartEditSession& session = partEditSessions[record.slotIndex];
     if (session.program.empty()) return;
     record.partEditState = 1;
+    if (session.associated) {
+        // The desktop starts its application the way its entry says.
+        if (platform::launchAssociated(session.tempPath) != platform::LaunchResult::Started)
+            report({TextId::PartCantExecute, platform::BoxIcon::None, true,
+                    platform::BeepKind::Error});
+        return;
+    }
     std::vector<std::string> arguments = session.words;
     arguments.push_back(session.tempPath);
     if (launchDetached(session.program, arguments) != 0)
@@ -312,7 +319,7 @@ bool findEditor(const PartEditDef& def, const std::string& copy, PartEditSession
         switch (found.lookup) {
             case platform::AssociationLookup::Found:
                 session.program = found.program;
-                session.words = {found.program};
+                session.associated = true;
                 return true;
             case platform::AssociationLookup::Failed:
                 report({TextId::PartCantExecute, platform::BoxIcon::None, true,

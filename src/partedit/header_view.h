@@ -15,8 +15,9 @@ namespace karven {
 // What a document's view hands to the editor, per document slot.
 struct PartEditSession {
     std::string tempPath;            // the block's temporary copy; empty when none
-    std::string program;             // the editor found; empty: the desktop's default
+    std::string program;             // the editor found
     std::vector<std::string> words;  // the editor text's words; the rest are its arguments
+    bool associated = false;         // the desktop's default application for the copy's type
 };
 extern PartEditSession partEditSessions[kMaxDocuments];
 

@@ -10,8 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "settings/partedit_defs.h"
 #include "base/charclass.h"
+#include "base/posix_io.h"
+#include "settings/partedit_defs.h"
 
 namespace karven {
 
@@ -38,9 +39,16 @@ std::string infoFilePathFromEnvironment() {
 }
 
 std::string tempInfoPath(std::string_view infoPath) {
-    if (infoPath.size() < 3) return {};
-    std::string temp(infoPath.substr(0, infoPath.size() - 3));
-    temp += "~in";
+    constexpr std::string_view kMark = "~in";
+    const std::size_t component = posix::lastComponent(infoPath).size();
+    if (component == 0) return {};
+    // The last three characters are replaced only inside the last component,
+    // and only where that changes the name: the temporary file must stay in
+    // the folder and must never be the information file itself.
+    std::string temp(infoPath);
+    if (component > kMark.size() && !infoPath.ends_with(kMark))
+        temp.resize(temp.size() - kMark.size());
+    temp += kMark;
     return temp;
 }
 
@@ -552,19 +560,6 @@ int makeParentDirs(const std::string& path) {
     return 0;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            if (put == 0) errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
-    return true;
-}
-
 InfoWriteResult failure(InfoWriteError error, int errnoValue) {
     return InfoWriteResult{error, errnoValue};
 }
@@ -584,32 +579,19 @@ InfoWriteResult writeInfoFile(const std::string& path, const InfoSnapshot& snaps
         rewriteInfoText(old.exists ? std::optional<std::string_view>(old.bytes) : std::nullopt,
                         buildParameterBlock(snapshot));
 
-    // A stale temporary file (or anything planted under its name) goes first;
-    // the new one is then created exclusively, never through a link.
-    ::unlink(tempPath.c_str());
-    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return failure(InfoWriteError::CreateFailed, errno);
-    if (old.exists) ::fchmod(fd, old.mode);
-
-    int error = 0;
-    if (!writeAll(fd, text) || ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error != 0) {
-        ::unlink(tempPath.c_str());
-        return failure(InfoWriteError::WriteFailed, error);
-    }
-    if (::rename(tempPath.c_str(), path.c_str()) != 0) {
-        error = errno;
-        ::unlink(tempPath.c_str());
-        return failure(InfoWriteError::ReplaceFailed, error);
-    }
-    // Make the new name itself durable; a failure here changes nothing written.
-    std::size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
+    // A temporary file that a killed writer left (or a link planted under its
+    // name) goes first; one that a live writer holds is left to it.
+    const mode_t mode = old.exists ? old.mode : 0666 & ~posix::creationMask();
+    const posix::ReplaceResult replaced = posix::replaceFile(path, tempPath, text, mode);
+    switch (replaced.failed) {
+        case posix::ReplaceStep::Create:
+            return failure(InfoWriteError::CreateFailed, replaced.error);
+        case posix::ReplaceStep::Write:
+            return failure(InfoWriteError::WriteFailed, replaced.error);
+        case posix::ReplaceStep::Rename:
+            return failure(InfoWriteError::ReplaceFailed, replaced.error);
+        default:  // a failed flush of the folder changes nothing written
+            break;
     }
     return {};
 }

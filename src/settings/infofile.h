@@ -26,8 +26,10 @@ std::string infoFilePath(std::string_view karvenIni, std::string_view xdgConfigH
 // The same, from $KARVEN_INI, $XDG_CONFIG_HOME and $HOME.
 std::string infoFilePathFromEnvironment();
 
-// The path with its last three characters replaced by "~in"; empty when the
-// path is shorter than that.
+// The temporary name the information file is written under: the path with
+// the last three characters of its last component replaced by "~in", or "~in"
+// appended where the component is that short or already ends so. Never the
+// file itself, always in its folder; empty for a path that names no file.
 std::string tempInfoPath(std::string_view infoPath);
 
 // ---- Reading ----

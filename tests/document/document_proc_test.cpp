@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <deque>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "base/posix_io.h"
 #include "core/document_bytes.h"
 #include "core/document_file.h"
 #include "core/messages.h"
@@ -246,6 +250,84 @@ TEST_F(DocumentProc, FailedSaveKeepsTheDocumentModifiedAndSaysSo) {
     appSettings.language = 0;
     platform::sendMessage(lastWindow, MSG_SAVE);
     EXPECT_EQ(lastBoxText(), "ファイルに書き込めません");
+}
+
+// What the program shows goes to this trace file (read once, at the first
+// line written, so it is chosen before main).
+const std::string traceFile = [] {
+    const std::string name = "/tmp/karven-proc-trace-" + std::to_string(::getpid());
+    ::setenv("KARVEN_TRACE", name.c_str(), 1);
+    struct Remove : ::testing::Environment {
+        explicit Remove(std::string file) : file(std::move(file)) {}
+        void TearDown() override { ::unlink(file.c_str()); }
+        std::string file;
+    };
+    ::testing::AddGlobalTestEnvironment(new Remove(name));
+    return name;
+}();
+
+// The trace lines about the cursor and message boxes since the last call.
+std::vector<std::string> cursorAndBoxes() {
+    std::vector<std::string> lines;
+    std::ifstream in(traceFile);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("cursor ") || line.starts_with("box ")) lines.push_back(line);
+    ::truncate(traceFile.c_str(), 0);
+    return lines;
+}
+
+// Loading and saving run under the wait cursor, which is back before any
+// message; a save whose file is in place leaves the document saved, even when
+// the folder could not be flushed.
+TEST_F(DocumentProc, SaveOutcomesUnderTheWaitCursor) {
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        std::string component;
+        void (*prepare)(const std::string& dir);
+        std::string box;  // "" = none
+        std::int32_t modified;
+        bool written;
+    };
+    const std::string longName = std::string(252, 'n') + ".da";
+    const Case cases[] = {
+        {"saved", "ok.bin", [](const std::string&) {}, "", 0, true},
+        {"the backup cannot be made", "f.bin",
+         [](const std::string& d) { ::mkdir((d + "/f.BAK").c_str(), 0755); },
+         "Can't write in file.", 1, false},
+        {"the backup name is too long", longName, [](const std::string&) {},
+         "Can't save: the backup file name is too long: " + dir / (std::string(252, 'n') + ".BAK"),
+         1, false},
+        {"the folder cannot be flushed", "flush.bin",
+         [](const std::string&) { posix::setDirectorySyncForTest(test::failingSync); },
+         "Saved, but the change may not be on disk yet.", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = dir / c.component;
+        writeBytes(name, {1});
+        cursorAndBoxes();
+        ASSERT_EQ(openByName(name), kHandled);
+        EXPECT_EQ(cursorAndBoxes(), (Lines{"cursor wait", "cursor normal"}));
+        DocumentRecord& record = recordOf(lastWindow);
+        lockBlock(record.hData)[0] = 2;
+        record.modified = 1;
+        c.prepare(dir.path());
+        platform::sendMessage(lastWindow, MSG_SAVE);
+        posix::setDirectorySyncForTest(nullptr);
+        Lines expected{"cursor wait", "cursor normal"};
+        if (!c.box.empty()) expected.push_back("box " + c.box);
+        EXPECT_EQ(cursorAndBoxes(), expected);
+        EXPECT_EQ(record.modified, c.modified);
+        EXPECT_EQ(readBytes(name),
+                  (std::vector<std::uint8_t>{c.written ? std::uint8_t{2} : std::uint8_t{1}}));
+    }
+    // A failed load shows its message after the cursor is back.
+    openByName(dir / "missing.bin");
+    const Lines lines = cursorAndBoxes();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "cursor normal");
+    EXPECT_TRUE(lines[2].starts_with("box Can't read file")) << lines[2];
 }
 
 TEST_F(DocumentProc, UntitledDocumentIsSavedThroughSaveAs) {

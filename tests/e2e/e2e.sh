@@ -185,8 +185,8 @@ dump-screenshot)
     ;;
 close-modified)
     # Nothing types into a document yet, so a document is made "modified" by
-    # a Save as that fails: its temporary name is taken by a directory.
-    mkdir "$work/doc.\$\$\$"
+    # a Save as that fails: its name is a link that leads nowhere.
+    ln -s "$work/nowhere/doc.bin" "$work/doc.bin"
     "$karven" &
     pid=$!
     pids+=($pid)
@@ -233,7 +233,11 @@ close-modified)
     modified_document
     answer_close alt+y           # Yes, but the save fails again: the window stays
     dismiss_box "Can't write in file."
-    rmdir "$work/doc.\$\$\$"
+    # The save ran under the wait cursor, which was back before its message.
+    grep -E '^(cursor|box Can)' "$KARVEN_TRACE" | tail -3 | tr '\n' '|' |
+        grep -q "^cursor wait|cursor normal|box Can't write in file.|$" ||
+        fail "the failed save's wait cursor and message came in the wrong order"
+    rm "$work/doc.bin"
     answer_close alt+y           # Yes with a save that works: saved and closed
     wait_count '^mdi-closed ' 2
     [ -e "$work/doc.bin" ] || fail "Yes did not save the document"
@@ -290,6 +294,31 @@ EDITOR
     printf 'xxBM\n\000ED\003\004\005\006yy' | cmp - "$work/part.bin" ||
         fail "the file on disk is not the edited one"
     [ "$(grep -c '^box Reload' "$KARVEN_TRACE")" -eq 1 ] || fail "the question came more than once"
+    ;;
+display-bytes)
+    "$karven" "$work/first.bin" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    wait_trace '^layout .* 16$'
+    # Option > Display bytes: the edit shows 10, selected; 20 replaces it.
+    keys "$frame" alt+o b
+    dialog=$(wait_window '^Display Bytes$') || exit 1
+    keys "$dialog" 2 0 Return
+    wait_trace '^dialog-end KARVENDISPBYTEBOX_E'
+    wait_trace '^layout .* 32$'
+    # 41 (65 bytes) is dropped without a word, and Tab from the edit reaches
+    # OK and then Cancel, which Return presses: nothing changes either time.
+    keys "$frame" alt+o b
+    dialog=$(wait_window '^Display Bytes$') || exit 1
+    keys "$dialog" 4 1 Return
+    wait_count '^dialog-end KARVENDISPBYTEBOX_E' 2
+    keys "$frame" alt+o b
+    dialog=$(wait_window '^Display Bytes$') || exit 1
+    keys "$dialog" 4 Tab Tab Return
+    wait_count '^dialog-end KARVENDISPBYTEBOX_E' 3
+    sleep 0.5
+    ! grep -qE '^layout .* (4|65)$' "$KARVEN_TRACE" || fail "a dropped width was applied"
+    ! grep -q '^box ' "$KARVEN_TRACE" || fail "a box was shown"
     ;;
 *)
     fail "unknown flow"

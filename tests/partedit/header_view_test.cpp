@@ -192,7 +192,15 @@ TEST_F(HeaderView, AWindowDestroyedInTheViewReleasesItsRecord) {
 }
 
 // Entering: the block at the caret, its copy, its editor, or a message.
+// A desktop of the test's own: its applications and its defaults.
+void useDesktop(const std::string& data, const std::string& config) {
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+}
+
 TEST_F(HeaderView, EnteringRecognisesTheBlockOrTellsWhyNot) {
+    useDesktop(dir / "no-data", dir / "no-config");
+    ::setenv("XDG_DATA_DIRS", (dir / "no-data").c_str(), 1);  // no program for any type
     // "BM", a 16-bit length at +2 counting from the caret, then the fields.
     const std::vector<std::uint8_t> bytes = {'x', 'B', 'M', 6, 0, 0xAA, 0xBB, 'y'};
     ::setenv("TMP", dir.path().c_str(), 1);
@@ -273,11 +281,11 @@ TEST_F(HeaderView, ACopyThatCannotBeWrittenIsNamed) {
 // A document whose block at the caret is "BM", length 6, entered for real.
 class HeaderButtonsTest : public HeaderView {
   protected:
-    void enterBlock(const std::string& editor) {
+    void enterBlock(const std::string& editor, const std::string& extension = "BMP") {
         ::setenv("TMP", dir.path().c_str(), 1);
         PartEditDef& def = partEditTable[0];
         std::strcpy(def.editor, editor.c_str());
-        std::strcpy(def.extension, "BMP");
+        std::strcpy(def.extension, extension.c_str());
         def.sizePosition = 2;
         def.sizeType = 2;
         platform::setBoxAnswerer(
@@ -311,6 +319,34 @@ TEST_F(HeaderButtonsTest, EditerStartsTheEditorOnTheCopy) {
     const std::string copy = partEditSessions[record().slotIndex].tempPath;
     EXPECT_EQ(std::string(recorded.begin(), recorded.end()), "-a|" + copy + "|");
     EXPECT_EQ(test::readBytes(copy), block);
+}
+
+TEST_F(HeaderButtonsTest, AnEmptyEditorTakesTheDesktopsApplicationForTheCopy) {
+    const std::string script = dir / "viewer.sh";
+    const std::string text = "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.args\"\n";
+    test::writeBytes(script, {text.begin(), text.end()});
+    ::chmod(script.c_str(), 0755);
+    ::mkdir((dir / "data").c_str(), 0700);
+    ::mkdir((dir / "data/applications").c_str(), 0700);
+    ::mkdir((dir / "config").c_str(), 0700);
+    const std::string entry = "[Desktop Entry]\nType=Application\nName=Viewer\nExec=" + script +
+                              " %f\nMimeType=text/plain;\n";
+    test::writeBytes(dir / "data/applications/karven-viewer.desktop", {entry.begin(), entry.end()});
+    const std::string defaults = "[Default Applications]\ntext/plain=karven-viewer.desktop\n";
+    test::writeBytes(dir / "config/mimeapps.list", {defaults.begin(), defaults.end()});
+    useDesktop(dir / "data", dir / "config");
+
+    enterBlock("", "txt");
+    const std::string copy = partEditSessions[record().slotIndex].tempPath;
+    EXPECT_EQ(std::string(record().editorCommand), script + " " + copy);
+    platform::sendMessage(doc, platform::kMsgCommand, 100, record().hwndEditorButton);
+    EXPECT_EQ(record().partEditState, 1);
+    std::vector<std::uint8_t> recorded;
+    for (int i = 0; i < 500 && recorded.empty(); ++i) {
+        ::usleep(10000);
+        recorded = test::readBytes(script + ".args");
+    }
+    EXPECT_EQ(std::string(recorded.begin(), recorded.end()), copy + "|");
 }
 
 TEST_F(HeaderButtonsTest, SavePartlyWritesTheBlockToTheFileChosen) {

@@ -12,6 +12,7 @@
 #include "settings/infofile.h"
 #include "settings/partedit_defs.h"
 #include "settings/settings.h"
+#include "support/run_as.h"
 #include "support/temp_dir.h"
 
 namespace karven {
@@ -80,9 +81,44 @@ TEST(InfoPaths, EnvironmentChoosesThePlace) {
     for (const Case& c : cases) {
         EXPECT_EQ(infoFilePath(c.karvenIni, c.xdg, c.home), c.expected);
     }
-    EXPECT_EQ(tempInfoPath("/cfg/karven/karven.ini"), "/cfg/karven/karven.~in");
-    EXPECT_EQ(tempInfoPath("/x/HEX.INI"), "/x/HEX.~in");
-    EXPECT_EQ(tempInfoPath("ab"), "");
+}
+
+// The temporary name is never the file itself and never leaves its folder.
+TEST(InfoTempName, StaysBesideTheFileAndDiffersFromIt) {
+    struct Case {
+        const char* path;
+        const char* temporary;
+    };
+    const Case cases[] = {
+        {"/cfg/karven/karven.ini", "/cfg/karven/karven.~in"},
+        {"/x/HEX.INI", "/x/HEX.~in"},
+        {"/x/a.~in", "/x/a.~in~in"},  // replacing would name the file itself
+        {"/x/~in", "/x/~in~in"},
+        {"/x/ab", "/x/ab~in"},  // too short: the folder's name is not cut
+        {"/x/abc", "/x/abc~in"},
+        {"ab", "ab~in"},
+        {"/x/", ""},  // no file named
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tempInfoPath(c.path), c.temporary) << c.path;
+}
+
+TEST_F(InfoWrite, FailedWriteOfAShortOrTildeNameKeepsTheFile) {
+    for (const char* name : {"ab", "x.~in", "~in"}) {
+        const std::string path = dir_ / name;
+        const std::string original = "[PARAMETER]\r\nINIT=1\r\n[EDIT:A]\r\nKEY=K\r\n";
+        writeText(path, original);
+        ASSERT_TRUE(writeInfoFile(path, sampleSnapshot())) << name;
+        EXPECT_NE(readText(path), original) << name;
+        EXPECT_FALSE(test::exists(tempInfoPath(path))) << name;
+
+        // A folder under the temporary name makes the write fail: the file stays.
+        writeText(path, original);
+        ASSERT_EQ(::mkdir(tempInfoPath(path).c_str(), 0755), 0);
+        EXPECT_EQ(writeInfoFile(path, sampleSnapshot()).error, InfoWriteError::CreateFailed);
+        EXPECT_EQ(readText(path), original) << name;
+        ::rmdir(tempInfoPath(path).c_str());
+    }
 }
 
 TEST_F(InfoWrite, ParameterBlockLinesAndFormats) {
@@ -267,16 +303,18 @@ TEST_F(InfoWrite, FailuresLeaveTheFileAsItWas) {
 }
 
 TEST_F(InfoWrite, ReadOnlyFolderRefusesTheTemporaryFile) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permission bits do not stop root; the other failure tests cover creation";
-    }
     const std::string folder = dir_ / "ro";
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
     writeText(folder + "/karven.ini", "[PARAMETER]\r\nINIT=1\r\n");
     ::chmod(folder.c_str(), 0555);
-    InfoWriteResult result = writeInfoFile(folder + "/karven.ini", sampleSnapshot());
+    auto attempt = [&] {
+        return static_cast<int>(writeInfoFile(folder + "/karven.ini", sampleSnapshot()).error);
+    };
+    // Permission bits do not stop root: root tries as a user without an account.
+    ::chmod(dir_.path().c_str(), 0755);
+    const int error = ::geteuid() == 0 ? test::runAs(61001, 61001, {}, attempt) : attempt();
     ::chmod(folder.c_str(), 0755);
-    EXPECT_EQ(result.error, InfoWriteError::CreateFailed);
+    EXPECT_EQ(error, static_cast<int>(InfoWriteError::CreateFailed));
     EXPECT_EQ(readText(folder + "/karven.ini"), "[PARAMETER]\r\nINIT=1\r\n");
 }
 
