@@ -295,14 +295,28 @@ class HeaderButtonsTest : public HeaderView {
         record().readOnly = 0;
         ASSERT_EQ(enterHeaderView(record(), 0, 0), kHandled);
     }
+    // A program that records its arguments, each followed by "|".
+    std::string recordingScript(const std::string& name) {
+        const std::string script = dir / name;
+        const std::string text = "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.args\"\n";
+        test::writeBytes(script, {text.begin(), text.end()});
+        ::chmod(script.c_str(), 0755);
+        return script;
+    }
+    // What the script recorded, once it has run (nothing after 5 s).
+    static std::string recorded(const std::string& script) {
+        std::vector<std::uint8_t> bytes;
+        for (int i = 0; i < 500 && bytes.empty(); ++i) {
+            ::usleep(10000);
+            bytes = test::readBytes(script + ".args");
+        }
+        return {bytes.begin(), bytes.end()};
+    }
     const std::vector<std::uint8_t> block = {'B', 'M', 6, 0, 0xAA, 0xBB};
 };
 
 TEST_F(HeaderButtonsTest, EditerStartsTheEditorOnTheCopy) {
-    const std::string script = dir / "ed.sh";
-    const std::string text = "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.args\"\n";
-    test::writeBytes(script, {text.begin(), text.end()});
-    ::chmod(script.c_str(), 0755);
+    const std::string script = recordingScript("ed.sh");
     enterBlock("'" + script + "' -a");
 
     record().readOnly = 1;  // editing disabled: the button is no use
@@ -311,21 +325,13 @@ TEST_F(HeaderButtonsTest, EditerStartsTheEditorOnTheCopy) {
     record().readOnly = 0;
     platform::sendMessage(doc, platform::kMsgCommand, 100, record().hwndEditorButton);
     EXPECT_EQ(record().partEditState, 1);
-    std::vector<std::uint8_t> recorded;
-    for (int i = 0; i < 500 && recorded.empty(); ++i) {
-        ::usleep(10000);
-        recorded = test::readBytes(script + ".args");
-    }
     const std::string copy = partEditSessions[record().slotIndex].tempPath;
-    EXPECT_EQ(std::string(recorded.begin(), recorded.end()), "-a|" + copy + "|");
+    EXPECT_EQ(recorded(script), "-a|" + copy + "|");
     EXPECT_EQ(test::readBytes(copy), block);
 }
 
 TEST_F(HeaderButtonsTest, AnEmptyEditorTakesTheDesktopsApplicationForTheCopy) {
-    const std::string script = dir / "viewer.sh";
-    const std::string text = "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.args\"\n";
-    test::writeBytes(script, {text.begin(), text.end()});
-    ::chmod(script.c_str(), 0755);
+    const std::string script = recordingScript("viewer.sh");
     ::mkdir((dir / "data").c_str(), 0700);
     ::mkdir((dir / "data/applications").c_str(), 0700);
     ::mkdir((dir / "config").c_str(), 0700);
@@ -341,12 +347,7 @@ TEST_F(HeaderButtonsTest, AnEmptyEditorTakesTheDesktopsApplicationForTheCopy) {
     EXPECT_EQ(std::string(record().editorCommand), script + " " + copy);
     platform::sendMessage(doc, platform::kMsgCommand, 100, record().hwndEditorButton);
     EXPECT_EQ(record().partEditState, 1);
-    std::vector<std::uint8_t> recorded;
-    for (int i = 0; i < 500 && recorded.empty(); ++i) {
-        ::usleep(10000);
-        recorded = test::readBytes(script + ".args");
-    }
-    EXPECT_EQ(std::string(recorded.begin(), recorded.end()), copy + "|");
+    EXPECT_EQ(recorded(script), copy + "|");
 }
 
 TEST_F(HeaderButtonsTest, SavePartlyWritesTheBlockToTheFileChosen) {
