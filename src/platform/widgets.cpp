@@ -69,13 +69,18 @@ bool sameName(std::string_view a, std::string_view b) {
     });
 }
 
+// Marks a window whose own mouse input belongs to its parent. Not Qt's
+// transparency for the mouse: that would also hide the window's children
+// from the pointer, and the child windows of a pane take their own clicks.
+constexpr char kMouseToParent[] = "karvenMouseToParent";
+
 // A "static" window shows the picture its parent draws into it and takes no
 // mouse input: the pointer over it belongs to the parent.
 QWidget* makeStatic(WindowHandle window, const WindowSpec&, QWidget* parent) {
     auto* widget = new WindowWidget(window, parent);
     widget->setBackground(QColor(192, 192, 192));
     widget->setKeepsPicture(true);
-    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    widget->setProperty(kMouseToParent, true);
     return widget;
 }
 
@@ -154,8 +159,7 @@ void deliverMouse(WindowHandle source, std::uint32_t message, QMouseEvent* event
     const InputModifiers input(event->modifiers());
     QWidget* from = widgetOf(source);
     // A window that takes no mouse input passes it to its parent.
-    for (QWidget* w = from;
-         w && w->testAttribute(Qt::WA_TransparentForMouseEvents) && parentOf(source) != 0;
+    for (QWidget* w = from; w && w->property(kMouseToParent).toBool() && parentOf(source) != 0;
          w = widgetOf(source))
         source = parentOf(source);
     WindowHandle target = captureWindow();

@@ -313,6 +313,7 @@ constexpr CommandRoute kCommands[] = {
 bool runCommand(std::uint32_t id) {
     for (const CommandRoute& route : kCommands) {
         if (route.id != id) continue;
+        platform::trace("command", std::to_string(id));
         route.action(id);
         return true;
     }

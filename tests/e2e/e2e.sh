@@ -52,6 +52,12 @@ for n in $(seq 90 130); do
 done
 [ -n "${DISPLAY:-}" ] || fail "no free display"
 unset QT_QPA_PLATFORM
+# A window manager, as on a desktop: it places, decorates and activates the
+# top-level windows. Its start-up command tells when it is ready.
+HOME=$work openbox --sm-disable --startup "touch $work/wm-ready" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do [ -e "$work/wm-ready" ] && break; sleep 0.1; done
+[ -e "$work/wm-ready" ] || fail "the window manager did not start"
 
 # wait_trace PATTERN [SECONDS]: waits for a line of the trace matching PATTERN.
 wait_trace() {
@@ -219,6 +225,39 @@ close-modified)
     wait_count '^mdi-closed ' 2
     [ -e "$work/doc.bin" ] || fail "Yes did not save the document"
     [ "$(grep -c '^box Overwrite ?' "$KARVEN_TRACE")" -eq 4 ] || fail "expected four close questions"
+    ;;
+toolbar)
+    "$karven" "$work/first.bin" &
+    pids+=($!)
+    wait_trace '^title .*first\.bin\(RO\)$'
+    "$karven" "$work/second.bin"
+    wait_trace '^title .*second\.bin\(RO\)$'
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    xdotool windowactivate --sync "$frame" >/dev/null 2>&1
+    wait_trace '^button 403 '
+    sleep 0.3
+    # Each button: held, it shows the pressed look (its top-left inner pixel
+    # turns from white to grey); released over it, the frame runs its command.
+    # Close comes last: it takes the document the others work on.
+    for id in 100 103 208 209 216 213 212 403 102; do
+        read -r _ _ bx by < <(grep "^button $id " "$KARVEN_TRACE" | tail -1)
+        [ "$("$screen_check" pixel $((bx + 1)) $((by + 1)))" = "255 255 255" ] ||
+            fail "button $id does not look raised"
+        xdotool mousemove $((bx + 8)) $((by + 8)) mousedown 1
+        sleep 0.3
+        [ "$("$screen_check" pixel $((bx + 1)) $((by + 1)))" = "128 128 128" ] ||
+            fail "button $id held does not look pressed"
+        xdotool mouseup 1
+        wait_trace "^command $id\$"
+        if [ "$id" = 100 ]; then
+            dialog=$(wait_window 'Select files') || exit 1
+            keys "$dialog" Escape
+        fi
+    done
+    # Next window brought first.bin back to the front; Close closed it.
+    [ "$(grep '^title ' "$KARVEN_TRACE" | grep -c 'first\.bin')" -ge 2 ] ||
+        fail "Next window did not activate the other document"
+    wait_trace '^mdi-closed .*first\.bin'
     ;;
 *)
     fail "unknown flow"
