@@ -387,6 +387,9 @@ platform::MessageResult FrameWndProc(WindowHandle window, std::uint32_t message,
         case MSG_HANDOFF_OPEN:
             takeHandoffName();
             return 0;
+        case MSG_HANDOFF_RELEASE:
+            releaseHandoff();
+            return 0;
         default:
             return platform::defaultFrameProc(window, shell.mdiClient, message, wParam, lParam);
     }

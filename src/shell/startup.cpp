@@ -14,6 +14,7 @@
 #include "platform/single_instance.h"
 #include "resources/menus.h"
 #include "settings/infofile.h"
+#include "shell/cli.h"
 #include "shell/frame.h"
 #include "shell/handoff.h"
 #include "shell/mdi_child.h"
@@ -95,7 +96,7 @@ WindowHandle startEditor(const EditorStart& start) {
     }
     platform::setMainWindow(frame);
     platform::serveHandoff(frame, shell.handoffBuffer, sizeof shell.handoffBuffer,
-                           MSG_HANDOFF_QUERY, MSG_HANDOFF_OPEN);
+                           MSG_HANDOFF_QUERY, MSG_HANDOFF_OPEN, MSG_HANDOFF_RELEASE);
     platform::showWindow(frame, platform::Show::Normal);
     platform::updateWindow(frame);
 
@@ -127,7 +128,8 @@ int runEditor(int argc, char** argv) {
 
     EditorStart start;
     start.infoFilePath = infoFilePathFromEnvironment();
-    if (argc >= 2) start.fileName = absoluteName(argv[1], workingDirectory());
+    if (auto file = editorFileArgument(argc, argv))
+        start.fileName = absoluteName(*file, workingDirectory());
     if (startEditor(start) == 0) {
         platform::releaseInstance();
         return 0;
