@@ -96,6 +96,9 @@ QWidget* makeButton(WindowHandle window, const WindowSpec& params, QWidget* pare
 QWidget* makeMdiArea(WindowHandle, const WindowSpec&, QWidget* parent) {
     auto* area = new QMdiArea(parent);
     area->setFrameShape(QFrame::NoFrame);
+    // A window moved partly out of the area can still be reached.
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     return area;
 }
 
@@ -294,6 +297,7 @@ void WindowWidget::moveEvent(QMoveEvent*) {
 }
 
 void WindowWidget::mousePressEvent(QMouseEvent* event) {
+    activateMdiChildOf(window_);
     if (event->button() == Qt::LeftButton) deliverMouse(window_, kMsgLButtonDown, event);
     if (event->button() == Qt::RightButton) deliverMouse(window_, kMsgRButtonDown, event);
 }

@@ -151,6 +151,11 @@ QMenu* qtMenuOf(std::uint32_t menu);
 // a subwindow of the client's area; and the caption of a child changed.
 QWidget* makeMdiChildWidget(WindowHandle window, const WindowSpec& params, QWidget* area);
 void mdiChildTitleChanged(WindowHandle window);
+// A mouse press inside an MDI child (or on its caption) activates it.
+void activateMdiChildOf(WindowHandle window);
+// The keys the MDI client itself takes in `topLevel`: Ctrl+F6 steps to the
+// next document window, Ctrl+F4 closes the active one. True when taken.
+bool translateMdiKey(QWidget* topLevel, std::uint16_t virtualKey, bool shift, bool control);
 // Scroll bars (scrollbar.cpp): the widget of a "scrollbar" window.
 QWidget* makeScrollBarWidget(WindowHandle window, const WindowSpec& params, QWidget* parent);
 // Drops (drop.cpp): sends kMsgDropFiles for the addresses in the data.

@@ -141,17 +141,18 @@ dump-screenshot)
         >"$work/fixture.bin"
     printf '[PARAMETER]\r\nINIT=1\r\nLANGUAGE=ENGLISH\r\nWINDOW=0,0,900,600\r\nKANJI=TRUE\r\nREDNUM=41\r\nBLUENUM=42\r\nGREENNUM=43\r\nFONTNAME="IPAGothic"\r\nFONTHEIGHT=16\r\nFONTWIDTH=8\r\n' \
         >"$KARVEN_INI"
-    "$karven" "$work/fixture.bin" &
+    # The document comes once the window manager has placed the frame: the
+    # layout line then gives the dump's final place on the screen.
+    "$karven" &
     pids+=($!)
     frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    sleep 0.5
+    "$karven" "$work/fixture.bin"
+    # A new document window opens at its standard size.
     wait_count '^repaint-all ' 1
-    # Window > Editing size gives the document its standard size: a new
-    # layout and a full repaint.
-    keys "$frame" alt+w s
-    wait_count '^repaint-all ' 2
     # Each step of the selection repaints the dump once.
     keys "$frame" shift+Right shift+Right shift+Right shift+Right
-    wait_count '^repaint-all ' 6
+    wait_count '^repaint-all ' 5
     sleep 0.5  # the last picture reaches the X server
     read -r _ x y cw h n < <(grep '^layout ' "$KARVEN_TRACE" | tail -1)
     [ -n "${n:-}" ] || fail "no layout in the trace"
