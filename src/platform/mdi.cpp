@@ -115,6 +115,7 @@ void makeActive(WindowHandle client, WindowHandle child, WindowHandle deactivate
         if (isWindow(child) && focus != child && !isChildOf(focus, child)) setFocus(child);
     }
     refreshWindowList(client);
+    if (child != 0) trace("mdi-active", windowText(child));
 }
 
 // A press on the subwindow's own parts (caption, border) activates its
@@ -129,6 +130,10 @@ class SubWindowFilter : public QObject {
             activateMdiChildOf(child_);
             return false;  // Qt goes on to move or size the subwindow
         }
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+            tracePlace();
+            return false;
+        }
         if (event->type() != QEvent::Close) return false;
         // The child's procedure decides; defaultMdiChildProc destroys it.
         event->ignore();
@@ -137,6 +142,22 @@ class SubWindowFilter : public QObject {
     }
 
   private:
+    // Where the subwindow stands on the screen and in its area, for the
+    // end-to-end tests: "NAME x y width height in AX AY AWIDTH AHEIGHT".
+    void tracePlace() const {
+        auto* sub = qobject_cast<QMdiSubWindow*>(parent());
+        QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+        if (!area) return;
+        const QPoint at = sub->mapToGlobal(QPoint(0, 0));
+        const QPoint room = area->viewport()->mapToGlobal(QPoint(0, 0));
+        const QSize roomSize = area->viewport()->size();
+        trace("mdi-place",
+              windowText(child_) + " " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
+                  " " + std::to_string(sub->width()) + " " + std::to_string(sub->height()) +
+                  " in " + std::to_string(room.x()) + " " + std::to_string(room.y()) + " " +
+                  std::to_string(roomSize.width()) + " " + std::to_string(roomSize.height()));
+    }
+
     WindowHandle child_;
 };
 

@@ -285,6 +285,21 @@ void WindowWidget::resizeEvent(QResizeEvent*) {
         update();
     } else {
         invalidate();
+        // Qt sends no paint event to a window its children cover wholly, but
+        // a window of a new size gets its paint message all the same: that
+        // is where its layout runs.
+        if (!paintQueued_) {
+            paintQueued_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    paintQueued_ = false;
+                    if (!isVisible()) return;
+                    paintIfNeeded();
+                    update();
+                },
+                Qt::QueuedConnection);
+        }
     }
     sendMessage(window_, kMsgWindowPosChanged, 0, 0);
     sendMessage(window_, kMsgSize, 0,

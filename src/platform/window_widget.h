@@ -85,6 +85,7 @@ class WindowWidget : public QWidget {
     bool needsPaint_ = true;
     bool needsErase_ = true;
     bool keepsPicture_ = false;
+    bool paintQueued_ = false;
 };
 
 // The window's widget (where it draws and gets input), or nullptr.

@@ -92,6 +92,47 @@ keys() {
     xdotool key --delay 80 "$@"
 }
 
+# place_of NAME: the last "x y width height in ax ay awidth aheight" of a
+# document window, in screen pixels.
+place_of() {
+    grep -E "^mdi-place $1 " "$KARVEN_TRACE" | tail -1 | cut -d" " -f3-
+}
+# in_view NAME...: every named document window lies wholly inside the MDI
+# area and is more than a caption high.
+in_view() {
+    local name x y w h ax ay aw ah
+    for name in "$@"; do
+        read -r x y w h _ ax ay aw ah < <(place_of "$name")
+        [ -n "${ah:-}" ] || fail "no place for $name"
+        ((x >= ax && y >= ay && x + w <= ax + aw && y + h <= ay + ah)) ||
+            fail "$name at $x,$y ${w}x$h is not inside the area at $ax,$ay ${aw}x$ah"
+        ((h > 100)) || fail "$name is only $h pixels high"
+    done
+}
+# laid_out_since PATTERN TITLE...: each window with this exact title ran its
+# layout (its title line directly followed by a layout line) after the last
+# line matching PATTERN.
+laid_out_since() {
+    local pattern=$1 name
+    shift
+    for name in "$@"; do
+        for _ in $(seq 50); do
+            awk -v p="$pattern" -v t="title $name" '
+                $0 ~ p { seen = 0; after = 1; next }
+                after && prev == t && /^layout / { seen = 1 }
+                { prev = $0 }
+                END { exit !seen }' "$KARVEN_TRACE" && continue 2
+            sleep 0.1
+        done
+        fail "$name was not laid out after /$pattern/"
+    done
+}
+# click_at X Y: a real click of the first button.
+click_at() {
+    xdotool mousemove "$1" "$2" click 1
+    sleep 0.3
+}
+
 printf 'hello, karven\n' >"$work/first.bin"
 printf '\x00\x01\x02\x03' >"$work/second.bin"
 
@@ -259,6 +300,54 @@ toolbar)
     [ "$(grep '^title ' "$KARVEN_TRACE" | grep -c 'first\.bin')" -ge 2 ] ||
         fail "Next window did not activate the other document"
     wait_trace '^mdi-closed .*first\.bin'
+    ;;
+mdi)
+    printf 'third' >"$work/third.bin"
+    "$karven" "$work/first.bin" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    wait_trace '^mdi-active first\.bin'
+    "$karven" "$work/second.bin"
+    "$karven" "$work/third.bin"
+    wait_trace '^mdi-active third\.bin'
+    sleep 0.5
+    # New windows open laid out and wholly in view.
+    in_view 'first\.bin\(RO\)' 'second\.bin\(RO\)' 'third\.bin\(RO\)'
+    read -r fx fy < <(xdotool getwindowgeometry "$frame" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+    read -r fw fh < <(xdotool getwindowgeometry "$frame" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+    ((fx >= 0 && fy >= 0 && fx + fw <= 1280 && fy + fh <= 1024)) ||
+        fail "the frame at $fx,$fy ${fw}x$fh is not on the screen"
+
+    # Tile: every window gets a layout for its new size, not the active one only.
+    keys "$frame" alt+w t
+    wait_trace '^command 401$'
+    laid_out_since '^command 401$' 'first.bin(RO)' 'second.bin(RO)' 'third.bin(RO)'
+    in_view 'first\.bin\(RO\)' 'second\.bin\(RO\)' 'third\.bin\(RO\)'
+    # A click into an inactive document activates it.
+    read -r x y w h _ < <(place_of 'first\.bin\(RO\)')
+    click_at $((x + w / 2)) $((y + h / 2))
+    [ "$(grep '^mdi-active ' "$KARVEN_TRACE" | tail -1)" = "mdi-active first.bin(RO)" ] ||
+        fail "a click into first.bin did not activate it"
+
+    # Cascade: each window a caption lower, none shrunk to a caption, all laid out.
+    keys "$frame" alt+w c
+    wait_trace '^command 400$'
+    laid_out_since '^command 400$' 'first.bin(RO)' 'second.bin(RO)' 'third.bin(RO)'
+    sleep 0.3
+    in_view 'first\.bin\(RO\)' 'second\.bin\(RO\)' 'third\.bin\(RO\)'
+    # A click on the caption of a window underneath activates it.
+    read -r x y w h _ < <(place_of 'second\.bin\(RO\)')
+    click_at $((x + 40)) $((y + 8))
+    [ "$(grep '^mdi-active ' "$KARVEN_TRACE" | tail -1)" = "mdi-active second.bin(RO)" ] ||
+        fail "a click on the caption of second.bin did not activate it"
+
+    # Ctrl+F6 goes to the window active before (first.bin), Ctrl+F4 closes it.
+    keys "$frame" ctrl+F6
+    sleep 0.3
+    [ "$(grep '^mdi-active ' "$KARVEN_TRACE" | tail -1)" = "mdi-active first.bin(RO)" ] ||
+        fail "Ctrl+F6 did not step to first.bin"
+    keys "$frame" ctrl+F4
+    wait_trace '^mdi-closed first\.bin'
     ;;
 *)
     fail "unknown flow"
