@@ -349,6 +349,70 @@ mdi)
     keys "$frame" ctrl+F4
     wait_trace '^mdi-closed first\.bin'
     ;;
+twelve-copies)
+    # Twelve copies started at once hand over their files while the running
+    # copy is busy loading a large (sparse) file, longer than a copy waits
+    # for one reply.
+    truncate -s 384M "$work/big.bin"
+    "$karven" &
+    pids+=($!)
+    wait_window 'Orlune Binery Editer' >/dev/null
+    "$karven" "$work/big.bin" || fail "the copy handing over big.bin failed"
+    starters=()
+    for i in $(seq 12); do
+        printf '%s' "$i" >"$work/n$i.bin"
+        timeout 60 "$karven" "$work/n$i.bin" &
+        starters+=($!)
+    done
+    for pid in "${starters[@]}"; do wait "$pid" || fail "a copy ended with status $?"; done
+    wait_trace '^mdi-active big\.bin' 60
+    for i in $(seq 12); do wait_trace "^mdi-active n$i\.bin\(RO\)$" 60; done
+    ;;
+names)
+    # "+" and "[" in folder and file names are names; a caret suffix is only
+    # a whole number after the last one.
+    dir="$work/c++/[x]"
+    mkdir -p "$dir"
+    printf 'report' >"$dir/report+final.bin"
+    printf 'numbers' >"$dir/data[1].bin"
+    printf 'suffix' >"$dir/jump.bin"
+    printf 'decoy' >"$work/c"
+    (cd "$dir" && exec "$karven" 'report+final.bin') &
+    pids+=($!)
+    wait_trace '^title report\+final\.bin\(RO\)$'
+    "$karven" "$dir/data[1].bin"
+    wait_trace '^title data\[1\]\.bin\(RO\)$'
+    (cd "$dir" && "$karven" 'jump.bin+0x3')
+    wait_trace '^title jump\.bin\(RO\)$'
+    grep -q '^title c(\(RO\))?$' "$KARVEN_TRACE" && fail "a name was cut at a \"+\""
+    # Other spellings of an open file activate its window; none opens again.
+    windows=$(grep -c '^mdi-place DATA WINDOW ' "$KARVEN_TRACE")
+    (cd "$dir" && "$karven" "./data[1].bin" && "$karven" "../[x]//data[1].bin")
+    sleep 1
+    [ "$(grep -c '^mdi-place DATA WINDOW ' "$KARVEN_TRACE")" = "$windows" ] ||
+        fail "another spelling of data[1].bin opened a second window"
+    [ "$(grep '^mdi-active ' "$KARVEN_TRACE" | tail -1)" = 'mdi-active data[1].bin(RO)' ] ||
+        fail "the open window of data[1].bin was not activated"
+    ;;
+help-keys)
+    "$karven" "$work/first.bin" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    wait_trace '^title first\.bin\(RO\)$'
+    keys "$frame" alt+h c
+    help=$(wait_window '^Help$') || exit 1
+    # Editor keys typed in the help viewer stay there: no open dialog, no
+    # document closed.
+    opens=$(grep -c '^command 100$' "$KARVEN_TRACE")
+    keys "$help" ctrl+F12 ctrl+F4 ctrl+F6 F4
+    sleep 0.5
+    [ "$(grep -c '^command 100$' "$KARVEN_TRACE")" = "$opens" ] ||
+        fail "Ctrl+F12 in the help viewer opened a file"
+    grep -q '^mdi-closed ' "$KARVEN_TRACE" && fail "Ctrl+F4 in the help viewer closed a document"
+    # The same key in the frame does its command.
+    keys "$frame" ctrl+F12
+    wait_window 'Select files' >/dev/null
+    ;;
 *)
     fail "unknown flow"
     ;;
