@@ -2,6 +2,7 @@
 // geometry, showing, capture, keyboard state and synthetic input.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMimeData>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <array>
 #include <map>
@@ -498,7 +500,7 @@ Rect clientRect(WindowHandle window) {
 Rect windowRect(WindowHandle window) {
     const QWidget* outer = outerWidgetOf(window);
     if (!outer) return {};
-    const QRect r = outer->isWindow() ? outer->frameGeometry()
+    const QRect r = outer->isWindow() ? QRect(outer->pos(), outer->size())
                                       : QRect(outer->mapToGlobal(QPoint(0, 0)), outer->size());
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
@@ -576,6 +578,18 @@ void invalidate(WindowHandle window) {
     } else if (QWidget* other = widgetOf(window)) {
         other->update();
     }
+}
+
+void waitUntilShown(WindowHandle window) {
+    QWidget* outer = outerWidgetOf(window);
+    if (!outer || !outer->isWindow() || isHeadless()) return;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 1000 &&
+           !(outer->windowHandle() && outer->windowHandle()->isExposed()))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // The window manager's move arrives with the first exposure or just after.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 void updateWindow(WindowHandle window) {

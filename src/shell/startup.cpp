@@ -108,9 +108,11 @@ WindowHandle startEditor(const EditorStart& start) {
     platform::installAccelerators(platform::loadAccelerators(acceleratorTable()), frame);
 
     if (startup.initMarker < 0) {
-        // The About box comes after the file has been written.
-        platform::postMessage(frame, platform::kMsgCommand, CMD_HELP_ABOUT, 0);
+        // The place the window manager gave the frame is the one to keep;
+        // the About box comes after the file has been written.
+        platform::waitUntilShown(frame);
         writeEditingStatus();
+        platform::postMessage(frame, platform::kMsgCommand, CMD_HELP_ABOUT, 0);
     }
     return frame;
 }

@@ -413,6 +413,53 @@ help-keys)
     keys "$frame" ctrl+F12
     wait_window 'Select files' >/dev/null
     ;;
+save-status)
+    # The stored rectangle comes back unchanged: saving twice, and again
+    # after a restart, writes the same WINDOW line.
+    printf '[PARAMETER]\r\nINIT=1\r\nLANGUAGE=ENGLISH\r\nWINDOW=30,40,700,500\r\n' >"$KARVEN_INI"
+    window_line() { tr -d '\r' <"$KARVEN_INI" | grep '^WINDOW='; }
+    save_status() {
+        local before
+        before=$(stat -c %Y.%s "$KARVEN_INI")
+        keys "$frame" alt+o s
+        for _ in $(seq 50); do
+            [ "$(stat -c %Y.%s "$KARVEN_INI")" != "$before" ] && break
+            sleep 0.1
+        done
+        sleep 0.2
+    }
+    "$karven" &
+    pid=$!
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    sleep 0.5
+    save_status
+    first=$(window_line)
+    [ "$first" = "WINDOW=30,40,700,500" ] || fail "saved $first for WINDOW=30,40,700,500"
+    save_status
+    [ "$(window_line)" = "$first" ] || fail "the second save wrote $(window_line), the first $first"
+    kill "$pid"
+    wait "$pid" 2>/dev/null
+    "$karven" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    sleep 0.5
+    save_status
+    [ "$(window_line)" = "$first" ] || fail "after a restart $(window_line), before $first"
+
+    # A first start writes the place the window manager gave the frame.
+    kill "${pids[-1]}"
+    wait "${pids[-1]}" 2>/dev/null
+    rm -f "$KARVEN_INI"
+    "$karven" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    for _ in $(seq 50); do [ -s "$KARVEN_INI" ] && break; sleep 0.1; done
+    read -r fx fy < <(xdotool getwindowgeometry "$frame" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+    IFS=, read -r wx wy _ < <(window_line | cut -d= -f2)
+    # xdotool gives the window's own top left, inside the decorations.
+    ((wx <= fx && wy <= fy && fx - wx < 20 && fy - wy < 60)) ||
+        fail "first start wrote $(window_line), the frame is at $fx,$fy"
+    ;;
 *)
     fail "unknown flow"
     ;;
