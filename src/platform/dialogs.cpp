@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -123,7 +124,19 @@ std::optional<FileDialogResult> showFileDialog(const FileDialogRequest& request,
         }
     }
 
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        const QString chosen = dialog.selectedFiles().front();
+        if (!save || !request.confirmCreate || request.createQuestion.empty() ||
+            QFileInfo::exists(chosen))
+            break;
+        QString question = fromUtf8(request.createQuestion);
+        question.replace(QStringLiteral("%s"), chosen);
+        trace("box", question.toStdString());
+        if (QMessageBox::question(&dialog, dialog.windowTitle(), question) == QMessageBox::Yes)
+            break;
+    }
     FileDialogResult result;
     result.name = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
     // Without the box (a layout Qt did not build as a grid) the untouched box's state holds.

@@ -42,6 +42,9 @@ struct FileDialogRequest {
     bool pathMustExist = false;
     bool fileMustExist = false;
     bool confirmCreate = false;
+    // Save dialog with confirmCreate: asked (Yes/No) before a name that does
+    // not exist yet is taken; "%s" stands for the name. No leaves the dialog open.
+    std::string createQuestion{};
     bool showReadOnlyBox = false;  // open dialog only; starts ticked
     std::string readOnlyLabel{};   // label of that box; empty = "Read only"
 };

@@ -228,7 +228,13 @@ close-modified)
         xdotool windowfocus --sync "$dialog"
         xdotool type --delay 20 "$work/doc.bin"
         xdotool key Return
+        # A name that does not exist yet is asked about first; Yes.
+        wait_trace '^box .*doc\.bin This file does not exist\. Create the file\?$'
+        sleep 0.3
+        xdotool key Return
         dismiss_box "Can't write in file."
+        # The failed save leaves the new name, modified, in the title.
+        wait_trace '^title doc\.bin\*$'
     }
     # A box without a caption has no title to find it by: it is the program's
     # other visible window (the display is ours alone).
