@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 
 #include <optional>
 #include <string_view>
@@ -17,5 +18,9 @@ namespace karven::platform {
 // display font. Returns the rectangle of the cells (what was touched).
 QRect drawCellText(QPainter& painter, int x, int y, std::string_view cells, FontHandle font,
                    QColor text, std::optional<QColor> background);
+
+// The Qt font a display font handle draws with (the Japanese fallback
+// included); an unknown handle gives the default display font.
+QFont qtFontOf(FontHandle font);
 
 }  // namespace karven::platform

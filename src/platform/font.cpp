@@ -201,6 +201,11 @@ FontHandle createFont(const FontRequest& request) {
     return FontHandle(table.size());
 }
 
+QFont qtFontOf(FontHandle font) {
+    const FontEntry* entry = entryOf(font);
+    return entry ? entry->font : defaultEntry().font;
+}
+
 void destroyFont(FontHandle) {
     // Kept in the cache: the next message asks for the same font again.
 }

@@ -466,6 +466,24 @@ save-status)
     ((wx <= fx && wy <= fy && fx - wx < 20 && fy - wy < 60)) ||
         fail "first start wrote $(window_line), the frame is at $fx,$fy"
     ;;
+font-dialog)
+    # The font dialog opens on the display font (here a face that is missing,
+    # drawn with the Japanese fallback) and OK without a change keeps it.
+    printf '[PARAMETER]\r\nINIT=1\r\nLANGUAGE=ENGLISH\r\nFONTNAME="No Such Face"\r\nFONTHEIGHT=16\r\nFONTWIDTH=8\r\nFONTWEIGHT=400\r\nFONTITALIC=0\r\n' >"$KARVEN_INI"
+    "$karven" "$work/first.bin" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    wait_trace '^title first\.bin\(RO\)$'
+    fonts() { tr -d '\r' <"$KARVEN_INI" | grep '^FONT' | tr '\n' ' '; }
+    before=$(fonts)
+    keys "$frame" alt+o d
+    dialog=$(wait_window 'Select Font') || exit 1
+    keys "$dialog" Return
+    sleep 0.5
+    keys "$frame" alt+o s
+    sleep 1
+    [ "$(fonts)" = "$before" ] || fail "OK on the untouched font dialog changed $before into $(fonts)"
+    ;;
 *)
     fail "unknown flow"
     ;;
