@@ -11,8 +11,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <array>
@@ -325,6 +327,20 @@ void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
     deliverMouse(window_, kMsgMouseMove, event);
+}
+
+void WindowWidget::wheelEvent(QWheelEvent* event) {
+    // The wheel over a window scrolls the nearest window around it that has
+    // a vertical scroll bar, as the wheel over that bar does.
+    for (QWidget* w = this; w != nullptr; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        for (QScrollBar* bar : w->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly)) {
+            if (bar->orientation() != Qt::Vertical || !bar->isVisible() || !bar->isEnabled())
+                continue;
+            QCoreApplication::sendEvent(bar, event);
+            return;
+        }
+    }
+    event->ignore();
 }
 
 void WindowWidget::keyPressEvent(QKeyEvent* event) {

@@ -484,6 +484,30 @@ font-dialog)
     sleep 1
     [ "$(fonts)" = "$before" ] || fail "OK on the untouched font dialog changed $before into $(fonts)"
     ;;
+wheel)
+    # The wheel over the dump scrolls it: the address column moves on.
+    head -c 65536 /dev/zero >"$work/zeros.bin"
+    "$karven" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    sleep 0.5
+    "$karven" "$work/zeros.bin"
+    wait_count '^repaint-all ' 1
+    sleep 0.5
+    read -r _ x y cw h n < <(grep '^layout ' "$KARVEN_TRACE" | tail -1)
+    "$screen_check" grab "$work/before.png" || fail "no screenshot"
+    xdotool mousemove $((x + 10 * cw)) $((y + 5 * h)) click 5
+    sleep 0.5
+    "$screen_check" grab "$work/after.png" || fail "no screenshot"
+    # The dump region before is the reference for the one after; only the
+    # address part is looked at (the caret blinks in the data part).
+    "$screen_check" compare "$work/before.png" "$work/region.png" "$x" "$y" "$cw" "$h" "$n" 3 \
+        --update || fail "no picture of the dump"
+    "$screen_check" compare "$work/after.png" "$work/region.png" "$x" "$y" "$cw" "$h" "$n" 3 \
+        2>"$work/differences" && fail "the wheel did not scroll the dump"
+    grep -q '^row 0 (address 00000000), address part' "$work/differences" ||
+        fail "the wheel did not move the addresses: $(head -3 "$work/differences")"
+    ;;
 *)
     fail "unknown flow"
     ;;
