@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 #include <utility>
 
@@ -83,7 +85,9 @@ BoxAnswer showBox(const BoxRequest& request) {
     for (const IconEntry& entry : kIcons)
         if (entry.icon == request.icon) box.setIcon(entry.qt);
     box.setText(fromUtf8(request.text));
-    box.setWindowTitle(fromUtf8(request.caption));
+    // A box without a caption shows none; an empty title would make the
+    // window system show the program's name instead.
+    box.setWindowTitle(request.caption.empty() ? QStringLiteral(" ") : fromUtf8(request.caption));
     for (const ButtonsEntry& entry : kButtons) {
         if (entry.buttons != request.buttons) continue;
         box.setStandardButtons(entry.set);
@@ -166,6 +170,27 @@ BoxAnswer safeAnswer(BoxButtons buttons) {
             break;
     }
     return BoxAnswer::Ok;
+}
+
+void useToolkitLanguage(int language) {
+    static QTranslator* japanese = nullptr;
+    if (!QCoreApplication::instance()) return;
+    if (language != 0) {
+        if (japanese) QCoreApplication::removeTranslator(japanese);
+        return;
+    }
+    if (!japanese) {
+        japanese = new QTranslator(QCoreApplication::instance());
+        if (!japanese->load(QStringLiteral("qt_ja"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            delete japanese;
+            japanese = nullptr;
+            return;
+        }
+    }
+    QCoreApplication::installTranslator(japanese);
+    // Tells the end-to-end tests which translation the toolkit's texts use.
+    trace("toolkit-language", japanese->language().toStdString());
 }
 
 BoxAnswer messageBox(const BoxRequest& request) {

@@ -30,6 +30,11 @@ struct BoxRequest {
 // no box is shown and the safe answer comes back: Ok, No for Yes/No, Cancel
 // for Yes/No/Cancel.
 BoxAnswer messageBox(const BoxRequest& request);
+
+// The language of the toolkit's own texts (file dialogs, their questions,
+// standard buttons): Japanese for language 0, English otherwise. Without
+// the toolkit's Japanese translations installed they stay English.
+void useToolkitLanguage(int language);
 BoxAnswer safeAnswer(BoxButtons buttons);
 void beep(BeepKind kind);
 

@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/report.h"
 #include "platform/dialog_box.h"
+#include "platform/dialogs.h"
 #include "platform/drop.h"
 #include "platform/gui.h"
 #include "platform/mdi.h"
@@ -225,6 +226,7 @@ void saveStatus(std::uint32_t) {
 
 void flipLanguage(std::uint32_t) {
     appSettings.language = appSettings.language == 0 ? 1 : 0;
+    platform::useToolkitLanguage(appSettings.language);
 }
 
 void cascade(std::uint32_t) {

@@ -9,6 +9,7 @@
 
 #include "core/messages.h"
 #include "core/report.h"
+#include "platform/dialogs.h"
 #include "platform/gui.h"
 #include "platform/menu.h"
 #include "platform/single_instance.h"
@@ -73,6 +74,7 @@ WindowHandle startEditor(const EditorStart& start) {
                 platform::BeepKind::Simple});
 
     const int language = appSettings.language;
+    platform::useToolkitLanguage(language);
     for (const ClassEntry& entry : kClasses)
         if (!platform::registerWindowClass(entry.name, entry.proc)) return 0;
 

@@ -169,6 +169,8 @@ language-about)
     # Option > Japanese, then Help > About: the box comes in Japanese while
     # the menu bar keeps its English captions.
     keys "$frame" alt+o j
+    # The toolkit's own dialogs follow: its Japanese translations are loaded.
+    wait_trace '^toolkit-language ja'
     keys "$frame" alt+h a
     about=$(wait_window 'バイナリエディタについて') || exit 1
     keys "$about" Return
@@ -249,6 +251,7 @@ close-modified)
             sleep 0.2
         done
         [ -n "$box" ] || fail "no box \"$1\" on the screen"
+        [[ "$(xdotool getwindowname "$box")" != *karven* ]] || fail "the box \"$1\" has a caption"
         keys "$box" Return
         sleep 0.3
     }
