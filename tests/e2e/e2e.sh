@@ -386,9 +386,14 @@ names)
     printf 'numbers' >"$dir/data[1].bin"
     printf 'suffix' >"$dir/jump.bin"
     printf 'decoy' >"$work/c"
-    (cd "$dir" && exec "$karven" 'report+final.bin') &
+    # An option after the file does not turn the start into the dump tool.
+    (cd "$dir" && exec "$karven" 'report+final.bin' --kanji) &
     pids+=($!)
     wait_trace '^title report\+final\.bin\(RO\)$'
+    # A file named like an option comes after "--".
+    printf 'dashes' >"$work/--help"
+    (cd "$work" && "$karven" -- --help) || fail "karven -- --help failed"
+    wait_trace '^title --help\(RO\)$'
     "$karven" "$dir/data[1].bin"
     wait_trace '^title data\[1\]\.bin\(RO\)$'
     (cd "$dir" && "$karven" 'jump.bin+0x3')
