@@ -89,6 +89,9 @@ Rect windowRect(WindowHandle window);
 // A child's outer rectangle in its parent's client coordinates.
 Rect windowRectInParent(WindowHandle window);
 Point clientToScreen(WindowHandle window, Point point);
+// A point of the window in the coordinates of the top-level window that holds
+// it, its menu bar included (where the window system's window begins).
+Point clientToTopLevel(WindowHandle window, Point point);
 bool moveWindow(WindowHandle window, int x, int y, int width, int height, bool repaint);
 
 enum class Show { Hide, Normal, Restore, Minimize, Maximize };

@@ -55,6 +55,13 @@ class TopLevelHost : public QWidget {
         // The active window without a focused widget: the window itself has the keyboard.
         if (client_) QCoreApplication::sendEvent(client_, event);
     }
+    void moveEvent(QMoveEvent*) override {
+        // Where the window's own area begins on the screen, for end-to-end
+        // tests that click at points given in it (clientToTopLevel).
+        const QPoint at = mapToGlobal(QPoint(0, 0));
+        trace("window-origin", std::to_string(at.x()) + " " + std::to_string(at.y()) + " " +
+                                   windowTitle().toStdString());
+    }
 
   private:
     WindowHandle window_;
@@ -535,6 +542,13 @@ Point clientToScreen(WindowHandle window, Point point) {
     const QWidget* widget = widgetOf(window);
     if (!widget) return point;
     const QPoint p = widget->mapToGlobal(QPoint(point.x, point.y));
+    return {p.x(), p.y()};
+}
+
+Point clientToTopLevel(WindowHandle window, Point point) {
+    QWidget* widget = widgetOf(window);
+    if (!widget) return point;
+    const QPoint p = widget->mapTo(widget->window(), QPoint(point.x, point.y));
     return {p.x(), p.y()};
 }
 

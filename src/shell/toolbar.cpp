@@ -41,9 +41,10 @@ void drawButtonNow(WindowHandle window, ButtonLook look) {
     if (auto surface = platform::windowSurface(window)) drawButtonWindow(window, *surface, look);
 }
 
-// Where the button shows on the screen, for end-to-end tests that click it.
+// Where the button stands in the frame's window, for end-to-end tests that
+// click it (the window manager may move the frame after the first paint).
 void traceButtonPlace(WindowHandle window) {
-    const platform::Point at = platform::clientToScreen(window, {0, 0});
+    const platform::Point at = platform::clientToTopLevel(window, {0, 0});
     platform::trace("button", std::to_string(platform::controlIdOf(window)) + " " +
                                   std::to_string(at.x) + " " + std::to_string(at.y));
 }

@@ -127,6 +127,11 @@ laid_out_since() {
         fail "$name was not laid out after /$pattern/"
     done
 }
+# position_of WINDOW: "x y" of an X window's top left on the screen (inside
+# the window manager's decorations).
+position_of() {
+    xdotool getwindowgeometry "$1" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p'
+}
 # click_at X Y: a real click of the first button.
 click_at() {
     xdotool mousemove "$1" "$2" click 1
@@ -290,8 +295,12 @@ toolbar)
     # Each button: held, it shows the pressed look (its top-left inner pixel
     # turns from white to grey); released over it, the frame runs its command.
     # Close comes last: it takes the document the others work on.
+    # The buttons' places are given in the frame's window, which the window
+    # manager may have moved after they were painted.
+    read -r _ fx fy _ < <(grep '^window-origin .* Orlune Binery Editer$' "$KARVEN_TRACE" | tail -1)
     for id in 100 103 208 209 216 213 212 403 102; do
         read -r _ _ bx by < <(grep "^button $id " "$KARVEN_TRACE" | tail -1)
+        bx=$((fx + bx)) by=$((fy + by))
         [ "$("$screen_check" pixel $((bx + 1)) $((by + 1)))" = "255 255 255" ] ||
             fail "button $id does not look raised"
         xdotool mousemove $((bx + 8)) $((by + 8)) mousedown 1
@@ -322,7 +331,7 @@ mdi)
     sleep 0.5
     # New windows open laid out and wholly in view.
     in_view 'first\.bin\(RO\)' 'second\.bin\(RO\)' 'third\.bin\(RO\)'
-    read -r fx fy < <(xdotool getwindowgeometry "$frame" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+    read -r fx fy < <(position_of "$frame")
     read -r fw fh < <(xdotool getwindowgeometry "$frame" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
     ((fx >= 0 && fy >= 0 && fx + fw <= 1280 && fy + fh <= 1024)) ||
         fail "the frame at $fx,$fy ${fw}x$fh is not on the screen"
@@ -376,6 +385,22 @@ twelve-copies)
     for pid in "${starters[@]}"; do wait "$pid" || fail "a copy ended with status $?"; done
     wait_trace '^mdi-active big\.bin' 60
     for i in $(seq 12); do wait_trace "^mdi-active n$i\.bin\(RO\)$" 60; done
+    ;;
+twelve-at-once)
+    # Twelve copies started together with none running: one runs, the
+    # others hand their files to it; the running one stays.
+    for i in $(seq 12); do printf '%s' "$i" >"$work/n$i.bin"; done
+    starters=()
+    for i in $(seq 12); do
+        "$karven" "$work/n$i.bin" &
+        starters+=($!)
+        pids+=($!)
+    done
+    for i in $(seq 12); do wait_trace "^mdi-active n$i\.bin\(RO\)$" 60; done
+    sleep 1
+    running=0
+    for pid in "${starters[@]}"; do kill -0 "$pid" 2>/dev/null && running=$((running + 1)); done
+    [ "$running" = 1 ] || fail "$running copies run, not one"
     ;;
 names)
     # "+" and "[" in folder and file names are names; a caret suffix is only
@@ -468,7 +493,7 @@ save-status)
     pids+=($!)
     frame=$(wait_window 'Orlune Binery Editer') || exit 1
     for _ in $(seq 50); do [ -s "$KARVEN_INI" ] && break; sleep 0.1; done
-    read -r fx fy < <(xdotool getwindowgeometry "$frame" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+    read -r fx fy < <(position_of "$frame")
     IFS=, read -r wx wy _ < <(window_line | cut -d= -f2)
     # xdotool gives the window's own top left, inside the decorations.
     ((wx <= fx && wy <= fy && fx - wx < 20 && fy - wy < 60)) ||
