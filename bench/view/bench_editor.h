@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/document.h"
-#include "core/lifecycle.h"
+#include "document/lifecycle.h"
 #include "platform/gui.h"
 #include "platform/window.h"
 #include "resources/menus.h"

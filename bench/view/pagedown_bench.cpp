@@ -19,7 +19,7 @@
 
 #include "bench_editor.h"
 #include "core/document.h"
-#include "core/lifecycle.h"
+#include "document/lifecycle.h"
 #include "platform/gui.h"
 #include "platform/mdi.h"
 #include "platform/templates.h"

@@ -15,8 +15,8 @@
 
 #include "bench_editor.h"
 #include "core/document.h"
-#include "core/lifecycle.h"
 #include "core/messages.h"
+#include "document/lifecycle.h"
 #include "platform/gui.h"
 #include "platform/window.h"
 #include "qt_bench_main.h"

@@ -1,10 +1,10 @@
-#include "core/document_proc.h"
+#include "document/document_proc.h"
 
 #include <iterator>
 
-#include "core/lifecycle.h"
 #include "core/messages.h"
-#include "core/save.h"
+#include "document/lifecycle.h"
+#include "document/save.h"
 #include "partedit/header_view.h"
 #include "platform/gui.h"
 #include "view/caret.h"

@@ -1,4 +1,4 @@
-#include "core/lifecycle.h"
+#include "document/lifecycle.h"
 
 #include <sys/stat.h>
 
@@ -6,15 +6,15 @@
 #include <cstring>
 #include <string>
 
+#include "base/charclass.h"
+#include "commands/report.h"
 #include "core/document_file.h"
 #include "core/messages.h"
-#include "core/report.h"
-#include "core/save.h"
-#include "core/title.h"
+#include "document/save.h"
 #include "platform/gui.h"
 #include "resources/menus.h"
 #include "settings/settings.h"
-#include "view/charclass.h"
+#include "view/title.h"
 
 namespace karven {
 
@@ -86,14 +86,14 @@ constexpr std::uint32_t kBarStyle = kButtonStyle | platform::kStyleTabStop;
 constexpr std::uint32_t kPaneStyle = kBarStyle | platform::kStyleClipChildren;
 
 // Child windows of a document window, in creation order.
-struct ChildSpec {
+struct ChildWindowParams {
     WindowHandle DocumentRecord::*field;
     std::string_view className;
     TextId caption;  // TextId::Count = no text
     std::uint32_t style;
     int x, y, id;
 };
-constexpr ChildSpec kChildren[] = {
+constexpr ChildWindowParams kChildren[] = {
     {&DocumentRecord::hwndAddressPane, "static", TextId::Count, kPaneStyle, 0, 0, 0},
     {&DocumentRecord::hwndDataPane, "static", TextId::Count, kPaneStyle, 0, 0, 0},
     {&DocumentRecord::hwndVScroll, "scrollbar", TextId::Count, kBarStyle | platform::kStyleVScroll,
@@ -231,8 +231,8 @@ MessageResult handleCreate(DocumentRecord& record, std::uint32_t, std::uint32_t)
     record.shownFirstColumn = record.shownTopLine = 0;
     record.hScrollMax = record.vScrollMax = 0;
     record.caretPane = 0;
-    for (const ChildSpec& child : kChildren) {
-        platform::WindowSpec params;
+    for (const ChildWindowParams& child : kChildren) {
+        platform::WindowParams params;
         params.className = child.className;
         std::string caption;
         if (child.caption != TextId::Count) caption = text(child.caption, appSettings.language);

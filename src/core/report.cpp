@@ -1,4 +1,4 @@
-#include "core/report.h"
+#include "commands/report.h"
 
 #include "settings/settings.h"
 

@@ -1,11 +1,11 @@
-#include "core/save.h"
+#include "document/save.h"
 
+#include "commands/report.h"
 #include "core/document.h"
 #include "core/document_file.h"
 #include "core/messages.h"
-#include "core/report.h"
-#include "core/title.h"
 #include "settings/settings.h"
+#include "view/title.h"
 
 namespace karven {
 

@@ -1,4 +1,4 @@
-#include "core/title.h"
+#include "view/title.h"
 
 #include "core/document.h"
 #include "core/messages.h"

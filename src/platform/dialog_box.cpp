@@ -282,7 +282,7 @@ T* controlWidget(WindowHandle control) {
 WindowHandle buildDialog(const DialogTemplate& dialog, WindowHandle owner, DialogProc proc,
                          bool modal) {
     registerClasses();
-    WindowSpec params;
+    WindowParams params;
     params.className = kDialogClass;
     params.title = dialog.title;
     const Point base = dialogBaseUnits(dialog);
@@ -327,17 +327,17 @@ WindowHandle buildDialog(const DialogTemplate& dialog, WindowHandle owner, Dialo
         const ControlKindEntry* kind = controlKind(c.kind);
         if (kind == nullptr) continue;
         const Rect place = dialogRectToPixels({c.x, c.y, c.x + c.width, c.y + c.height}, base);
-        WindowSpec controlSpec;
-        controlSpec.className = kind->className;
-        controlSpec.title = c.text;
-        controlSpec.parent = handle;
-        controlSpec.style = kStyleChild | kStyleVisible;
-        controlSpec.x = place.left;
-        controlSpec.y = place.top;
-        controlSpec.width = place.width();
-        controlSpec.height = place.height();
-        controlSpec.id = c.id;
-        const WindowHandle control = createWindow(controlSpec);
+        WindowParams controlParams;
+        controlParams.className = kind->className;
+        controlParams.title = c.text;
+        controlParams.parent = handle;
+        controlParams.style = kStyleChild | kStyleVisible;
+        controlParams.x = place.left;
+        controlParams.y = place.top;
+        controlParams.width = place.width();
+        controlParams.height = place.height();
+        controlParams.id = c.id;
+        const WindowHandle control = createWindow(controlParams);
         if (control == 0) continue;
         if (firstControl == 0) firstControl = control;
         QWidget* made = host(control, kind->make(handle, control, c));

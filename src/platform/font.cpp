@@ -26,9 +26,9 @@
 #include <memory>
 #include <vector>
 
+#include "base/charclass.h"
 #include "platform/cell_text.h"
 #include "platform/paint.h"
-#include "view/charclass.h"
 
 namespace karven::platform {
 

@@ -218,7 +218,7 @@ QRect cascadePlace(QMdiArea* area, QWidget* sub, std::size_t index) {
 
 }  // namespace
 
-QWidget* makeMdiChildWidget(WindowHandle window, const WindowSpec& params, QWidget* areaWidget) {
+QWidget* makeMdiChildWidget(WindowHandle window, const WindowParams& params, QWidget* areaWidget) {
     auto* area = qobject_cast<QMdiArea*>(areaWidget);
     if (!area) return nullptr;
     const WindowHandle client = parentOf(window);
@@ -294,9 +294,9 @@ WindowHandle createMdiClient(WindowHandle frame, MenuHandle windowMenu, int id,
     return client;
 }
 
-WindowHandle createMdiChild(WindowHandle client, const WindowSpec& params) {
+WindowHandle createMdiChild(WindowHandle client, const WindowParams& params) {
     if (!areaOf(client)) return 0;
-    WindowSpec child = params;
+    WindowParams child = params;
     child.parent = client;
     child.style |= kStyleChild;
     const WindowHandle window = createWindow(child);

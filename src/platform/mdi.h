@@ -18,7 +18,7 @@ WindowHandle createMdiClient(WindowHandle frame, MenuHandle windowMenu, int id,
 // Creates a child window of a registered class inside the client: it gets
 // kMsgCreate like any window, then shows in the client with a caption, system
 // menu, minimise, maximise and close. Position and size may be kDefaultPosition.
-WindowHandle createMdiChild(WindowHandle client, const WindowSpec& params);
+WindowHandle createMdiChild(WindowHandle client, const WindowParams& params);
 
 WindowHandle mdiActiveChild(WindowHandle client);
 std::vector<WindowHandle> mdiChildren(WindowHandle client);  // in creation order

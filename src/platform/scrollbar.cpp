@@ -154,7 +154,7 @@ ScrollBar* scrollBarOf(WindowHandle bar) {
 
 }  // namespace
 
-QWidget* makeScrollBarWidget(WindowHandle window, const WindowSpec& params, QWidget* parent) {
+QWidget* makeScrollBarWidget(WindowHandle window, const WindowParams& params, QWidget* parent) {
     return new ScrollBar(window, (params.style & kStyleVScroll) != 0, parent);
 }
 

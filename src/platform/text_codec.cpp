@@ -1,4 +1,4 @@
-#include "platform/text_codec.h"
+#include "base/cp932.h"
 
 #include <QByteArray>
 #include <QString>
@@ -8,7 +8,7 @@
 #include <clocale>
 #include <cwchar>
 
-#include "view/charclass.h"
+#include "base/charclass.h"
 
 namespace karven {
 namespace {

@@ -87,7 +87,7 @@ constexpr char kMouseToParent[] = "karvenMouseToParent";
 
 // A "static" window shows the picture its parent draws into it and takes no
 // mouse input: the pointer over it belongs to the parent.
-QWidget* makeStatic(WindowHandle window, const WindowSpec&, QWidget* parent) {
+QWidget* makeStatic(WindowHandle window, const WindowParams&, QWidget* parent) {
     auto* widget = new WindowWidget(window, parent);
     widget->setBackground(QColor(192, 192, 192));
     widget->setKeepsPicture(true);
@@ -95,7 +95,7 @@ QWidget* makeStatic(WindowHandle window, const WindowSpec&, QWidget* parent) {
     return widget;
 }
 
-QWidget* makeButton(WindowHandle window, const WindowSpec& params, QWidget* parent) {
+QWidget* makeButton(WindowHandle window, const WindowParams& params, QWidget* parent) {
     auto* button =
         new QPushButton(QString::fromUtf8(params.title.data(), params.title.size()), parent);
     const auto id = static_cast<std::uint32_t>(params.id) & 0xFFFF;
@@ -104,7 +104,7 @@ QWidget* makeButton(WindowHandle window, const WindowSpec& params, QWidget* pare
     return button;
 }
 
-QWidget* makeMdiArea(WindowHandle, const WindowSpec&, QWidget* parent) {
+QWidget* makeMdiArea(WindowHandle, const WindowParams&, QWidget* parent) {
     auto* area = new QMdiArea(parent);
     area->setFrameShape(QFrame::NoFrame);
     // A window moved partly out of the area can still be reached.
@@ -410,7 +410,7 @@ WindowHandle windowOfWidget(const QWidget* widget) {
     return 0;
 }
 
-void makeWindowWidget(WindowHandle window, const WindowSpec& params) {
+void makeWindowWidget(WindowHandle window, const WindowParams& params) {
     const WindowHandle parent = params.parent;
     if (parent != 0 && isMdiChild(window)) {
         if (QWidget* widget = makeMdiChildWidget(window, params, widgetOf(parent)))

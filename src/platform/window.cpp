@@ -172,7 +172,7 @@ MessageResult defaultWindowProc(WindowHandle, std::uint32_t, std::uint32_t, std:
     return 0;
 }
 
-WindowHandle createWindow(const WindowSpec& params) {
+WindowHandle createWindow(const WindowParams& params) {
     State& s = state();
     const WindowClass* windowClass = findClass(params.className);
     if (!windowClass) return 0;

@@ -30,7 +30,7 @@ inline constexpr std::uint32_t kMsgCommand = 273;
 inline constexpr std::uint32_t kMsgTimer = 275;  // wParam = timer id
 inline constexpr std::uint32_t kMsgPrivateBase = 1024;
 
-struct WindowSpec {
+struct WindowParams {
     std::string_view className{};
     std::string_view title{};
     WindowHandle parent = 0;
@@ -54,7 +54,7 @@ MessageResult defaultWindowProc(WindowHandle window, std::uint32_t message, std:
                                 std::uint32_t lParam);
 // Creates the window, then sends it kMsgCreate. Returns 0 when the class is
 // unknown or the procedure answers the creation with -1.
-WindowHandle createWindow(const WindowSpec& params);
+WindowHandle createWindow(const WindowParams& params);
 // Sends kMsgDestroy to the window, then destroys its children the same way;
 // its timers stop, its queued messages are dropped and a focus inside it is
 // dropped. The handle is never given out again in this run.

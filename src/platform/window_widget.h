@@ -109,13 +109,14 @@ bool attachWidget(WindowHandle window, QWidget* widget);
 // Widgets for the windows of a class. The system classes have theirs
 // ("static", "button", "scrollbar", "mdiclient"); a class without one gets a
 // WindowWidget. A factory may return nullptr to fall back to a WindowWidget.
-using WidgetFactory = QWidget* (*)(WindowHandle window, const WindowSpec& params, QWidget* parent);
+using WidgetFactory = QWidget* (*)(WindowHandle window, const WindowParams& params,
+                                   QWidget* parent);
 void setClassWidgetFactory(std::string_view className, WidgetFactory factory);
 
 // Called by the window records.
 std::uint32_t windowStyleOf(WindowHandle window);
-void makeWindowWidget(WindowHandle window, const WindowSpec& params);  // before kMsgCreate
-void showNewWindow(WindowHandle window);                               // after kMsgCreate
+void makeWindowWidget(WindowHandle window, const WindowParams& params);  // before kMsgCreate
+void showNewWindow(WindowHandle window);                                 // after kMsgCreate
 void windowTextChanged(WindowHandle window, std::string_view text);
 void focusWidgetOf(WindowHandle window);
 // While the window is being destroyed (it still exists): tells the
@@ -151,7 +152,7 @@ QMenu* qtMenuOf(std::uint32_t menu);
 
 // MDI (mdi.cpp): the widget of a window made inside an MDI client, hosted in
 // a subwindow of the client's area; and the caption of a child changed.
-QWidget* makeMdiChildWidget(WindowHandle window, const WindowSpec& params, QWidget* area);
+QWidget* makeMdiChildWidget(WindowHandle window, const WindowParams& params, QWidget* area);
 void mdiChildTitleChanged(WindowHandle window);
 // A mouse press inside an MDI child (or on its caption) activates it.
 void activateMdiChildOf(WindowHandle window);
@@ -159,7 +160,7 @@ void activateMdiChildOf(WindowHandle window);
 // next document window, Ctrl+F4 closes the active one. True when taken.
 bool translateMdiKey(QWidget* topLevel, std::uint16_t virtualKey, bool shift, bool control);
 // Scroll bars (scrollbar.cpp): the widget of a "scrollbar" window.
-QWidget* makeScrollBarWidget(WindowHandle window, const WindowSpec& params, QWidget* parent);
+QWidget* makeScrollBarWidget(WindowHandle window, const WindowParams& params, QWidget* parent);
 // Drops (drop.cpp): sends kMsgDropFiles for the addresses in the data.
 void deliverDrop(WindowHandle window, const QMimeData* data);
 

@@ -1,5 +1,5 @@
 #include "settings/infofile.h"
-#include "view/charclass.h"
+#include "base/charclass.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/charclass.h"
 #include "settings/partedit_defs.h"
-#include "view/charclass.h"
 
 namespace karven {
 

@@ -1,4 +1,4 @@
-#include "shell/bar_frame.h"
+#include "view/bar_frame.h"
 
 #include <cstdlib>
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text_codec.h"
+#include "base/cp932.h"
 #include "view/dump_stream.h"
 #include "view/format.h"
 

@@ -5,9 +5,9 @@
 #include <iterator>
 #include <string>
 
-#include "core/lifecycle.h"
+#include "commands/report.h"
 #include "core/messages.h"
-#include "core/report.h"
+#include "document/lifecycle.h"
 #include "platform/dialog_box.h"
 #include "platform/dialogs.h"
 #include "platform/drop.h"
@@ -20,11 +20,11 @@
 #include "settings/infofile.h"
 #include "settings/settings.h"
 #include "shell/about.h"
-#include "shell/bar_frame.h"
 #include "shell/command_dialogs.h"
 #include "shell/handoff.h"
 #include "shell/mdi_child.h"
 #include "shell/shell_state.h"
+#include "view/bar_frame.h"
 
 namespace karven {
 
@@ -45,7 +45,7 @@ void repaint(WindowHandle window) {
 platform::MessageResult create(WindowHandle frame) {
     shell.frameWindow = frame;
     platform::setWindowMenu(frame, shell.frameMenu);
-    platform::WindowSpec strip;
+    platform::WindowParams strip;
     strip.className = "static";
     strip.parent = frame;
     strip.style = platform::kStyleChild | platform::kStyleVisible;

@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/lifecycle.h"
+#include "commands/report.h"
 #include "core/messages.h"
-#include "core/report.h"
+#include "document/lifecycle.h"
 #include "platform/single_instance.h"
 #include "platform/window.h"
 #include "resources/menus.h"

@@ -1,16 +1,16 @@
 #include "shell/mdi_child.h"
 
-#include "core/document_proc.h"
+#include "commands/report.h"
 #include "core/messages.h"
-#include "core/report.h"
+#include "document/document_proc.h"
 #include "platform/gui.h"
 #include "platform/mdi.h"
 #include "platform/menu.h"
 #include "platform/paint.h"
 #include "resources/menus.h"
 #include "settings/settings.h"
-#include "shell/bar_frame.h"
 #include "shell/shell_state.h"
+#include "view/bar_frame.h"
 
 namespace karven {
 
@@ -110,7 +110,7 @@ WindowHandle openDocumentWindow(std::uint32_t command) {
         platform::mdiActivate(shell.mdiClient, open);
         return 0;
     }
-    platform::WindowSpec params;
+    platform::WindowParams params;
     params.className = "MdiChild";
     params.title = "DATA WINDOW";
     params.x = params.y = params.width = params.height = platform::kDefaultPosition;

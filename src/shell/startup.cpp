@@ -7,8 +7,8 @@
 #include <cstring>
 #include <optional>
 
+#include "commands/report.h"
 #include "core/messages.h"
-#include "core/report.h"
 #include "platform/dialogs.h"
 #include "platform/gui.h"
 #include "platform/menu.h"
@@ -83,7 +83,7 @@ WindowHandle startEditor(const EditorStart& start) {
     menuMarks.emplace(shell.frameMenu);
     setOptionMarks(&*menuMarks);
 
-    platform::WindowSpec params;
+    platform::WindowParams params;
     params.className = "DarOzur";
     params.title = programTitle(language);
     params.style = platform::kStyleOverlapped | platform::kStyleClipChildren;

@@ -5,8 +5,8 @@
 #include "platform/gui.h"
 #include "platform/paint.h"
 #include "resources/menus.h"
-#include "shell/bar_frame.h"
 #include "shell/shell_state.h"
+#include "view/bar_frame.h"
 
 namespace karven {
 
@@ -116,7 +116,7 @@ platform::MessageResult CustomButtonProc(WindowHandle window, std::uint32_t mess
 bool createToolbarButtons(WindowHandle strip) {
     for (std::size_t i = 0; i < std::size(kButtons); ++i) {
         const platform::Rect place = toolbarButtonRect(static_cast<int>(i));
-        platform::WindowSpec params;
+        platform::WindowParams params;
         params.className = "CustomButton";
         params.parent = strip;
         params.style = platform::kStyleChild | platform::kStyleVisible | platform::kStyleTabStop;

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <memory>
 
-#include "view/charclass.h"
+#include "base/charclass.h"
 #include "view/format.h"
 
 namespace karven {

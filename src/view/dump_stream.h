@@ -37,7 +37,7 @@ struct TerminalGlyph {
 
 // Terminal rendering of code page 932. The default shows printable ASCII
 // as itself, every other single byte as "." and every pair as "..";
-// a code-page decoder fills in the rest (platform/text_codec.h).
+// a code-page decoder fills in the rest (base/cp932.h).
 // (Defined here in full: the platform layer builds it without linking the
 // pure library.)
 struct TerminalGlyphs {

@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstring>
 
-#include "view/charclass.h"
+#include "base/charclass.h"
 
 namespace karven {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/mdi.h"
 #include "platform/paint.h"
 #include "settings/settings.h"
-#include "shell/bar_frame.h"
+#include "view/bar_frame.h"
 #include "view/navigation_rules.h"
 #include "view/view_context.h"
 

@@ -1,4 +1,4 @@
-#include "core/document_proc.h"
+#include "document/document_proc.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "core/document_file.h"
-#include "core/lifecycle.h"
 #include "core/messages.h"
-#include "core/title.h"
+#include "document/lifecycle.h"
 #include "platform/dialogs.h"
 #include "resources/menus.h"
 #include "settings/settings.h"
 #include "support/temp_dir.h"
+#include "view/title.h"
 
 namespace karven {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/document.h"
-#include "core/lifecycle.h"
 #include "core/messages.h"
+#include "document/lifecycle.h"
 #include "platform/dialog_box.h"
 #include "platform/drop.h"
 #include "platform/gui.h"
@@ -91,7 +91,7 @@ class Shell : public ::testing::Test {
         ASSERT_NE(shell.mdiClient, 0u);
     }
     WindowHandle probe() {
-        platform::WindowSpec params;
+        platform::WindowParams params;
         params.className = "ProbeChild";
         params.title = "probe";
         params.x = params.y = params.width = params.height = platform::kDefaultPosition;

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/lifecycle.h"
+#include "document/lifecycle.h"
 #include "shell/about.h"
-#include "shell/bar_frame.h"
 #include "shell/cli.h"
 #include "shell/handoff.h"
 #include "shell/shell_state.h"
 #include "shell/toolbar.h"
+#include "view/bar_frame.h"
 
 namespace karven {
 namespace {

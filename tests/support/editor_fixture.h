@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/document.h"
-#include "core/lifecycle.h"
+#include "document/lifecycle.h"
 #include "platform/gui.h"
 #include "platform/mdi.h"
 #include "platform/menu.h"

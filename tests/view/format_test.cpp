@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "view/charclass.h"
+#include "base/charclass.h"
 #include "view/hex_digit.h"
 
 namespace karven {

@@ -9,20 +9,20 @@
 #include <vector>
 
 #include "core/document.h"
-#include "core/lifecycle.h"
 #include "core/messages.h"
+#include "document/lifecycle.h"
 #include "platform/gui.h"
 #include "platform/mdi.h"
 #include "platform/menu.h"
 #include "platform/paint.h"
 #include "resources/menus.h"
 #include "settings/settings.h"
-#include "shell/bar_frame.h"
 #include "shell/mdi_child.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "support/editor_fixture.h"
 #include "support/temp_dir.h"
+#include "view/bar_frame.h"
 #include "view/geometry.h"
 #include "view/keyboard.h"
 #include "view/navigation_rules.h"
@@ -300,7 +300,7 @@ TEST_F(Navigation, ProducedKeyPassesTheAcceleratorTable) {
     record().caret = 1000;
     commands.clear();
     ASSERT_TRUE(platform::registerWindowClass("NavCommandProbe", CommandProbe));
-    platform::WindowSpec params;
+    platform::WindowParams params;
     params.className = "NavCommandProbe";
     // The keys of a window reach the accelerators of its own top-level window.
     params.parent = platform::parentOf(shell.mdiClient);

@@ -1,4 +1,4 @@
-#include "platform/text_codec.h"
+#include "base/cp932.h"
 
 #include <gtest/gtest.h>
 

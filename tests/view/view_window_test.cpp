@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/document.h"
-#include "core/lifecycle.h"
 #include "core/messages.h"
+#include "document/lifecycle.h"
 #include "platform/gui.h"
 #include "platform/mdi.h"
 #include "platform/paint.h"
