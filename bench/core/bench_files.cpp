@@ -52,9 +52,13 @@ void BM_ReadWithOneMiBCalls(benchmark::State& state) {
     }
 }
 
+// A save of a file that exists and has a backup already: every timed save
+// replaces the backup (the case of every save after the first).
 void BM_SaveFile(benchmark::State& state) {
     karven::LoadedFile loaded = karven::loadFile(benchFile().c_str());
     const std::string target = benchDir() + "/karven-bench-save.bin";
+    for (int i = 0; i < 2; ++i)
+        karven::saveFile(target, karven::lockBlock(loaded.block), loaded.size);
     for (auto _ : state) {
         auto result = karven::saveFile(target, karven::lockBlock(loaded.block), loaded.size);
         if (!result) state.SkipWithError("save failed");
@@ -64,20 +68,37 @@ void BM_SaveFile(benchmark::State& state) {
     ::unlink((benchDir() + "/karven-bench-save.BAK").c_str());
 }
 
+// What `cp` does over an existing file (truncate it, copy in 1 MiB calls),
+// followed by fsync.
+void copyAndFsync(const std::string& source, const std::string& target) {
+    static std::unique_ptr<char[]> buffer(new char[1 << 20]);
+    int in = ::open(source.c_str(), O_RDONLY);
+    int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (ssize_t got; (got = ::read(in, buffer.get(), 1 << 20)) > 0;)
+        if (::write(out, buffer.get(), static_cast<std::size_t>(got)) != got) break;
+    ::fsync(out);
+    ::close(out);
+    ::close(in);
+}
+
 void BM_CopyAndFsync(benchmark::State& state) {
     const std::string source = benchFile();
     const std::string target = benchDir() + "/karven-bench-copy.bin";
-    std::unique_ptr<char[]> buffer(new char[1 << 20]);
-    for (auto _ : state) {
-        int in = ::open(source.c_str(), O_RDONLY);
-        int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        for (ssize_t got; (got = ::read(in, buffer.get(), 1 << 20)) > 0;)
-            if (::write(out, buffer.get(), static_cast<std::size_t>(got)) != got) break;
-        ::fsync(out);
-        ::close(out);
-        ::close(in);
-    }
+    copyAndFsync(source, target);  // the copy always goes over an existing file
+    for (auto _ : state) copyAndFsync(source, target);
     ::unlink(target.c_str());
+}
+
+// Removing a flushed 256 MiB file, the old backup's cost that saving now pays
+// on another thread after it returns.
+void BM_RemoveFile(benchmark::State& state) {
+    const std::string target = benchDir() + "/karven-bench-remove.bin";
+    for (auto _ : state) {
+        state.PauseTiming();
+        copyAndFsync(benchFile(), target);
+        state.ResumeTiming();
+        ::unlink(target.c_str());
+    }
 }
 
 }  // namespace
@@ -89,4 +110,5 @@ BENCHMARK(BM_ReadWithOneMiBCalls)
     ->ReportAggregatesOnly();
 BENCHMARK(BM_SaveFile)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
 BENCHMARK(BM_CopyAndFsync)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
+BENCHMARK(BM_RemoveFile)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK_MAIN();

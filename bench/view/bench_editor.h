@@ -37,9 +37,7 @@ class BenchEditor {
         if (frame == 0) std::abort();
         platform::killTimer(frame, kIconTimer);
         platform::moveWindow(frame, 0, 0, 1920, 1080, true);
-        if (!setPendingFileName(document)) std::abort();
-        openPending = 1;
-        doc = openDocumentWindow(CMD_FILE_OPEN);
+        doc = openByName(document);
         if (doc == 0) std::abort();
         platform::runPendingMessages();
         const platform::Rect client = platform::clientRect(doc);

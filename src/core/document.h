@@ -51,6 +51,7 @@ struct DocumentRecord {
     std::int32_t partEditType = 0;
     char editorCommand[kEditorCommandCapacity] = {};
     std::int32_t partEditState = 0;
+    std::uint32_t generation = 0;  // bumped by every change of the bytes (core/document_bytes.h)
 
     std::string_view name() const { return fileName; }
 };

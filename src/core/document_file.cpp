@@ -1,81 +1,32 @@
 #include "core/document_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <memory>
+#include <random>
+#include <vector>
 
+#include "base/posix_io.h"
 #include "core/document.h"
+#include "core/document_bytes.h"
 
 namespace karven {
 namespace {
 
-constexpr std::size_t kWritePiece = std::size_t{1} << 20;
+using posix::UniqueFd;
 
 FileResult failure(FileError error, int errnoValue = errno) {
     return {error, errnoValue};
-}
-
-// Closes a descriptor on every path out of a function.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    // Closes now and reports the result: a failed close can mean lost data.
-    bool close() {
-        int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-  private:
-    int fd_;
-};
-
-bool readWhole(int fd, std::uint8_t* data, std::size_t size, FileResult& result) {
-    std::size_t done = 0;
-    while (done < size) {
-        std::size_t piece = size - done < kReadPiece ? size - done : kReadPiece;
-        ssize_t got = ::read(fd, data + done, piece);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            result = failure(FileError::ReadFailed);
-            return false;
-        }
-        if (got == 0) {  // the file became shorter than its size said
-            result = failure(FileError::ReadFailed, 0);
-            return false;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
-bool writeWhole(int fd, const std::uint8_t* data, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        // Pieces of 1 MiB keep each call short and the kernel's write-back steady.
-        const std::size_t piece = std::min<std::size_t>(size - done, kWritePiece);
-        ssize_t put = ::write(fd, data + done, piece);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    return true;
 }
 
 std::uint32_t attributesOf(const char* path, const struct stat& st) {
@@ -106,85 +57,6 @@ std::string withExtension(std::string_view path, std::string_view extension) {
     return name;
 }
 
-std::string directoryOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-bool syncDirectory(const std::string& path) {
-    Descriptor dir(::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0) return false;
-    // Some file systems cannot flush a directory; the rename is still done.
-    return ::fsync(dir.get()) == 0 || errno == EINVAL;
-}
-
-// Removes whatever non-directory stands under `name` (a stale temporary file
-// or a planted link: unlinking a link never touches its target).
-bool removeStale(const std::string& name) {
-    struct stat st;
-    if (::lstat(name.c_str(), &st) != 0) return errno == ENOENT;
-    if (S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
-        return false;
-    }
-    return ::unlink(name.c_str()) == 0 || errno == ENOENT;
-}
-
-// Creates `name` exclusively, never through a symbolic link, readable by the
-// owner only.
-int createExclusive(const std::string& name) {
-    if (!removeStale(name)) return -1;
-    return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-}
-
-bool copyFile(const std::string& from, const std::string& to, mode_t mode) {
-    Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0) return false;
-    Descriptor out(createExclusive(to));
-    if (out.get() < 0) return false;
-    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[1 << 20]);
-    for (;;) {
-        ssize_t got = ::read(in.get(), buffer.get(), 1 << 20);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) break;
-        if (got == 0) {
-            bool ok =
-                ::fchmod(out.get(), mode & 07777) == 0 && ::fsync(out.get()) == 0 && out.close();
-            if (!ok) ::unlink(to.c_str());
-            return ok;
-        }
-        if (!writeWhole(out.get(), buffer.get(), static_cast<std::size_t>(got))) break;
-    }
-    int saved = errno;
-    ::unlink(to.c_str());
-    errno = saved;
-    return false;
-}
-
-// Keeps the current file `target` under `backup` without moving it away.
-bool makeBackup(const std::string& target, const std::string& backup, mode_t mode) {
-    if (!removeStale(backup)) return false;
-    if (::link(target.c_str(), backup.c_str()) == 0) return true;
-    switch (errno) {
-        case EXDEV:
-        case EPERM:
-        case EMLINK:
-        case ENOTSUP:
-        case ENOSYS:
-            return copyFile(target, backup, mode);
-        default:
-            return false;
-    }
-}
-
-mode_t currentUmask() {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
 // The file a save must replace: the target of a symbolic link, so that the
 // link stays a link.
 bool resolveTarget(const std::string& path, std::string& target) {
@@ -199,6 +71,268 @@ bool resolveTarget(const std::string& path, std::string& target) {
     return true;
 }
 
+// ---- Temporary names ----
+
+constexpr std::string_view kTemporarySuffix = ".$$$";
+constexpr std::size_t kTokenLength = 6;
+// A temporary name is the prefix, a kind letter, the token and the suffix.
+constexpr std::size_t kTemporaryTail = 1 + kTokenLength + kTemporarySuffix.size();
+constexpr char kNewVersion = 'T';
+constexpr char kBackupCopy = 'B';
+
+std::string randomToken() {
+    static constexpr std::string_view kLetters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 generator{std::random_device{}() ^
+                                           (static_cast<std::uint64_t>(::getpid()) << 32)};
+    std::string token(kTokenLength, ' ');
+    for (char& c : token) c = kLetters[generator() % kLetters.size()];
+    return token;
+}
+
+std::string temporaryName(const std::string& prefix, char kind, std::string_view token) {
+    return prefix + kind + std::string(token) + std::string(kTemporarySuffix);
+}
+
+bool isToken(std::string_view text) {
+    return text.size() == kTokenLength && std::all_of(text.begin(), text.end(), [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c));
+           });
+}
+
+std::size_t nameMaxOf(const std::string& directory) {
+    const long limit = ::pathconf(directory.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+}
+
+// Removes the temporary files that killed saves of the same name left in its
+// folder. A new version's file goes when no live save holds its lock; a
+// backup's temporary name only when its save's new version is gone as well
+// (a live save may hold it as a plain link without a lock).
+void removeAbandonedTemporaries(const std::string& prefix) {
+    const std::string directory = posix::directoryOf(prefix);
+    const std::string_view start = posix::lastComponent(prefix);
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir) return;
+    std::vector<std::string> backups;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() != start.size() + kTemporaryTail || !name.starts_with(start) ||
+            !name.ends_with(kTemporarySuffix))
+            continue;
+        const char kind = name[start.size()];
+        const std::string_view token = name.substr(start.size() + 1, kTokenLength);
+        if (!isToken(token)) continue;
+        if (kind == kNewVersion) posix::removeIfAbandoned(directory + "/" + std::string(name));
+        if (kind == kBackupCopy) backups.emplace_back(token);
+    }
+    ::closedir(dir);
+    for (const std::string& token : backups) {
+        struct stat st;
+        if (::lstat(temporaryName(prefix, kNewVersion, token).c_str(), &st) == 0) continue;
+        posix::removeIfAbandoned(temporaryName(prefix, kBackupCopy, token));
+    }
+}
+
+// ---- Owner, group and permissions ----
+
+// Gives `fd` (a new version or a copied backup) the owner, group and
+// permissions of `original` as far as the process may. Set-user-id and
+// set-group-id stay only when both owner and group are kept: never a
+// privileged program made of somebody else's bytes. `kept` tells whether
+// owner and group were kept; false when the file could not be changed.
+bool takeOverOwnership(int fd, const struct stat& original, bool& kept) {
+    struct stat now;
+    if (::fstat(fd, &now) != 0) return false;
+    if (now.st_uid != original.st_uid || now.st_gid != original.st_gid) {
+        const uid_t owner =
+            now.st_uid != original.st_uid ? original.st_uid : static_cast<uid_t>(-1);
+        if (::fchown(fd, owner, original.st_gid) != 0 && now.st_gid != original.st_gid)
+            (void)::fchown(fd, static_cast<uid_t>(-1), original.st_gid);  // the group alone
+        if (::fstat(fd, &now) != 0) return false;
+    }
+    kept = now.st_uid == original.st_uid && now.st_gid == original.st_gid;
+    mode_t mode = original.st_mode & 07777;
+    if (!kept) mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+    // After the change of owner, which clears those bits.
+    return ::fchmod(fd, mode) == 0;
+}
+
+bool ownerCanBeKept(const struct stat& original) {
+    const uid_t me = ::geteuid();
+    return me == 0 || me == original.st_uid;
+}
+
+// A file whose bytes must change in place: a new file under its name would
+// leave its other hard links with the old bytes, or drop its extended
+// attributes (capabilities, access lists, labels), or change its owner.
+bool mustRewriteInPlace(const std::string& target, const struct stat& original) {
+    if (original.st_nlink > 1 || !ownerCanBeKept(original)) return true;
+    const ssize_t names = ::listxattr(target.c_str(), nullptr, 0);
+    return names > 0;
+}
+
+// ---- Keeping the previous version ----
+
+// A name in the folder that stands for one save's backup until it is renamed
+// over the backup name; removed again if the save stops before.
+class PendingBackup {
+  public:
+    ~PendingBackup() {
+        if (!linked_.empty()) ::unlink(linked_.c_str());
+    }
+    // Makes `name` a second name of `target`; false with errno set when the
+    // file system cannot (then copy instead).
+    bool link(const std::string& target, const std::string& name) {
+        if (::link(target.c_str(), name.c_str()) != 0) return false;
+        linked_ = name;
+        return true;
+    }
+    // A copy of `target` under `name`, with the original's owner and
+    // permissions where they can be kept; 0 or errno.
+    int copy(const std::string& target, const std::string& name, const struct stat& original) {
+        UniqueFd in(::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (!in.valid()) return errno;
+        if (int error = copy_.create(name)) return error;
+        std::vector<std::uint8_t> buffer(posix::kIoPiece);
+        for (;;) {
+            const posix::IoResult got = posix::readAll(in.get(), buffer.data(), buffer.size());
+            if (got.error) return got.error;
+            const posix::IoResult put = posix::writeAll(copy_.fd(), buffer.data(), got.done);
+            if (put.error) return put.error;
+            if (got.done < buffer.size()) break;
+        }
+        bool kept = false;
+        if (!takeOverOwnership(copy_.fd(), original, kept)) return errno;
+        return copy_.flush();
+    }
+    // Renames the pending name over `backup`; 0 or errno.
+    int renameOver(const std::string& backup) {
+        if (!linked_.empty()) {
+            if (::rename(linked_.c_str(), backup.c_str()) != 0) return errno;
+            // Where the backup name already held this file (another save made
+            // it so just now), rename leaves both names: ours goes.
+            ::unlink(linked_.c_str());
+            linked_.clear();
+            return 0;
+        }
+        return copy_.renameOver(backup);
+    }
+
+  private:
+    std::string linked_;
+    posix::TemporaryFile copy_;
+};
+
+// Keeps the current `target` under `backup` in one step: the backup name
+// holds the older backup until the rename puts the new one there. The older
+// backup stays open in `older` so that its blocks are freed after the save.
+FileResult replaceBackup(const std::string& target, const std::string& backup,
+                         const std::string& prefix, const std::string& token,
+                         const struct stat& original, bool byCopy, UniqueFd& older) {
+    const std::string pendingName = temporaryName(prefix, kBackupCopy, token);
+    PendingBackup pending;
+    if (byCopy || !pending.link(target, pendingName)) {
+        switch (byCopy ? EPERM : errno) {
+            case EXDEV:
+            case EPERM:
+            case EMLINK:
+            case ENOTSUP:
+            case ENOSYS:
+                if (int error = pending.copy(target, pendingName, original))
+                    return failure(FileError::BackupFailed, error);
+                break;
+            default:
+                return failure(FileError::BackupFailed);
+        }
+    }
+    older.reset(::open(backup.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (int error = pending.renameOver(backup)) return failure(FileError::BackupFailed, error);
+    return {};
+}
+
+// ---- The two ways of writing the new version ----
+
+struct SavePlan {
+    std::string target;
+    std::string backup;
+    std::string prefix;
+    std::string token;
+    bool exists = false;
+    bool keepBackup = false;
+    struct stat original {};
+};
+
+// Flushes the folder, then lets the older backup go: its blocks are freed on
+// another thread while the user carries on.
+FileResult finish(const std::string& target, UniqueFd older) {
+    FileResult result;
+    if (int error = posix::syncDirectoryOf(target)) {
+        result.notFlushed = true;
+        result.errnoValue = error;
+    }
+    posix::closeInBackground(std::move(older));
+    return result;
+}
+
+FileResult rewriteInPlace(const SavePlan& plan, const std::uint8_t* data, std::size_t size) {
+    UniqueFd older;
+    if (plan.keepBackup) {
+        FileResult kept = replaceBackup(plan.target, plan.backup, plan.prefix, plan.token,
+                                        plan.original, true, older);
+        if (!kept) return kept;
+    }
+    UniqueFd out(::open(plan.target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!out.valid()) return failure(FileError::WriteFailed);
+    struct stat st;
+    if (::fstat(out.get(), &st) != 0) return failure(FileError::WriteFailed);
+    if (st.st_dev != plan.original.st_dev || st.st_ino != plan.original.st_ino)
+        return failure(FileError::WriteFailed, ESTALE);  // another file took the name meanwhile
+    const posix::IoResult written = posix::writeAll(out.get(), data, size);
+    if (written.error) return failure(FileError::WriteFailed, written.error);
+    if (::ftruncate(out.get(), static_cast<off_t>(size)) != 0 || ::fsync(out.get()) != 0)
+        return failure(FileError::WriteFailed);
+    if (int error = out.close()) return failure(FileError::WriteFailed, error);
+    return finish(plan.target, std::move(older));
+}
+
+// Writes the new version under a temporary name; `inPlace` is set when the
+// owner turned out not to be settable after all.
+FileResult writeNewVersion(SavePlan& plan, const std::uint8_t* data, std::size_t size,
+                           bool& inPlace) {
+    posix::TemporaryFile file;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
+        plan.token = randomToken();
+        error = file.create(temporaryName(plan.prefix, kNewVersion, plan.token));
+    }
+    if (error) return failure(FileError::WriteFailed, error);
+    if ((error = file.write(data, size)) != 0) return failure(FileError::WriteFailed, error);
+    if (plan.exists) {
+        bool kept = false;
+        if (!takeOverOwnership(file.fd(), plan.original, kept))
+            return failure(FileError::WriteFailed);
+        struct stat now;
+        if (::fstat(file.fd(), &now) == 0 && now.st_uid != plan.original.st_uid) {
+            inPlace = true;  // the file is discarded on the way out
+            return {};
+        }
+    } else if (::fchmod(file.fd(), 0666 & ~posix::creationMask()) != 0) {
+        return failure(FileError::WriteFailed);
+    }
+    if ((error = file.flush()) != 0) return failure(FileError::WriteFailed, error);
+    // The file stays open, and so locked, until the rename: a save that
+    // starts meanwhile must not take it for a killed save's file.
+    UniqueFd older;
+    if (plan.keepBackup) {
+        FileResult kept = replaceBackup(plan.target, plan.backup, plan.prefix, plan.token,
+                                        plan.original, false, older);
+        if (!kept) return kept;
+    }
+    if ((error = file.renameOver(plan.target)) != 0)
+        return failure(FileError::ReplaceFailed, error);
+    return finish(plan.target, std::move(older));
+}
 }  // namespace
 
 std::string describeFileError(const FileResult& result) {
@@ -213,6 +347,8 @@ std::string describeFileError(const FileResult& result) {
             return "File too large (4 GiB or more)";
         case FileError::NoMemory:
             return "Not enough memory";
+        case FileError::BackupNameTooLong:
+            return "The backup name is longer than the file system allows";
         case FileError::ReadFailed:
             return result.errnoValue ? std::strerror(result.errnoValue)
                                      : "The file ended before all of it was read";
@@ -233,7 +369,7 @@ std::uint16_t packDosTime(int hours, int minutes, int seconds) {
 
 LoadedFile loadFile(const char* path) {
     LoadedFile loaded;
-    Descriptor fd(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    UniqueFd fd(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         loaded.result = failure(errno == ENOENT ? FileError::NotFound : FileError::OpenFailed);
         return loaded;
@@ -247,12 +383,22 @@ LoadedFile loadFile(const char* path) {
         loaded.result = failure(FileError::NotRegular, 0);
         return loaded;
     }
+    // O_NONBLOCK only kept the open from hanging on a FIFO.
+    ::fcntl(fd.get(), F_SETFL, 0);
+    std::string unsized;
+    if (st.st_size == 0) {
+        // The kernel's own files report no size but have content.
+        if (int error = posix::readToEnd(fd.get(), unsized, UINT32_MAX)) {
+            loaded.result = failure(error == EFBIG ? FileError::TooLarge : FileError::ReadFailed,
+                                    error == EFBIG ? 0 : error);
+            return loaded;
+        }
+        st.st_size = static_cast<off_t>(unsized.size());
+    }
     if (static_cast<std::uint64_t>(st.st_size) > UINT32_MAX) {
         loaded.result = failure(FileError::TooLarge, 0);
         return loaded;
     }
-    // O_NONBLOCK only kept the open from hanging on a FIFO.
-    ::fcntl(fd.get(), F_SETFL, 0);
 
     std::tm local{};
     ::localtime_r(&st.st_mtime, &local);
@@ -267,9 +413,16 @@ LoadedFile loadFile(const char* path) {
         loaded.result = failure(FileError::NoMemory, ENOMEM);
         return loaded;
     }
-    if (!readWhole(fd.get(), lockBlock(block), loaded.size, loaded.result)) {
-        freeBlock(block);
-        return loaded;
+    if (!unsized.empty()) {
+        std::memcpy(lockBlock(block), unsized.data(), unsized.size());
+    } else {
+        const posix::IoResult got =
+            posix::readAll(fd.get(), lockBlock(block), loaded.size, kReadPiece);
+        if (got.error || got.done < loaded.size) {  // short: the file shrank meanwhile
+            loaded.result = failure(FileError::ReadFailed, got.error);
+            freeBlock(block);
+            return loaded;
+        }
     }
     loaded.block = block;
     return loaded;
@@ -282,7 +435,7 @@ BlockHandle LoadDocumentFile(DocumentRecord& record, FileResult* result) {
     record.fileAttributes = loaded.attributes;
     record.fileDate = loaded.date;
     record.fileTime = loaded.time;
-    record.fileSize = loaded.size;
+    adoptBytes(record, loaded.block, loaded.size);
     return loaded.block;
 }
 
@@ -293,50 +446,46 @@ std::string backupNameFor(std::string_view path) {
     return withExtension(path, "BAK");
 }
 
+std::string temporaryPrefixFor(std::string_view path, std::size_t nameMax) {
+    std::string name = temporaryNameFor(path);
+    name.resize(name.size() - 3);  // the "$$$"
+    const std::size_t start = name.size() - posix::lastComponent(name).size();
+    const std::size_t stem = name.size() - 1 - start;  // before the final "."
+    const std::size_t room = nameMax > kTemporaryTail + 2 ? nameMax - kTemporaryTail - 1 : 1;
+    if (stem > room) name.erase(start + room, stem - room);
+    return name;
+}
+
 FileResult saveFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    std::string target;
-    if (!resolveTarget(path, target)) return failure(FileError::WriteFailed);
-    const std::string temporary = temporaryNameFor(target);
-    const std::string backup = backupNameFor(target);
+    SavePlan plan;
+    if (!resolveTarget(path, plan.target)) return failure(FileError::WriteFailed);
+    plan.exists = ::stat(plan.target.c_str(), &plan.original) == 0;
+    if (plan.exists && !S_ISREG(plan.original.st_mode)) return failure(FileError::NotRegular, 0);
 
-    struct stat original;
-    const bool exists = ::stat(target.c_str(), &original) == 0;
-    if (exists && !S_ISREG(original.st_mode)) return failure(FileError::NotRegular, 0);
+    const std::size_t nameMax = nameMaxOf(posix::directoryOf(plan.target));
+    plan.backup = backupNameFor(plan.target);
+    plan.keepBackup = plan.exists && plan.backup != plan.target;
+    if (plan.keepBackup && posix::lastComponent(plan.backup).size() > nameMax)
+        return failure(FileError::BackupNameTooLong, ENAMETOOLONG);
+    plan.prefix = temporaryPrefixFor(plan.target, nameMax);
+    removeAbandonedTemporaries(plan.prefix);
 
-    Descriptor out(createExclusive(temporary));
-    if (out.get() < 0) return failure(FileError::WriteFailed);
-    auto abandon = [&](FileError error) {
-        FileResult result = failure(error);
-        if (out.get() >= 0) out.close();
-        ::unlink(temporary.c_str());
-        return result;
-    };
-    if (!writeWhole(out.get(), data, size) || ::fsync(out.get()) != 0)
-        return abandon(FileError::WriteFailed);
-
-    // The new file takes over the old one's permissions (and group, where the
-    // process may set it); a new file gets what the umask allows.
-    mode_t mode = exists ? original.st_mode & 07777 : (0666 & ~currentUmask());
-    if (exists && original.st_gid != ::getegid()) {
-        if (::fchown(out.get(), static_cast<uid_t>(-1), original.st_gid) != 0) {
-            mode &= ~static_cast<mode_t>(S_ISGID);  // never hand out setgid for another group
-        }
+    bool inPlace = plan.exists && mustRewriteInPlace(plan.target, plan.original);
+    if (!inPlace) {
+        FileResult written = writeNewVersion(plan, data, size, inPlace);
+        if (!inPlace) return written;
     }
-    if (::fchmod(out.get(), mode) != 0) return abandon(FileError::WriteFailed);
-    if (!out.close()) return abandon(FileError::WriteFailed);
-
-    if (exists && backup != target && !makeBackup(target, backup, original.st_mode))
-        return abandon(FileError::BackupFailed);
-    if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon(FileError::ReplaceFailed);
-    if (!syncDirectory(target)) return failure(FileError::ReplaceFailed);
-    return {};
+    plan.token = randomToken();
+    return rewriteInPlace(plan, data, size);
 }
 
 int WriteDocumentFile(const DocumentRecord& record, FileResult* result) {
     static const std::uint8_t kEmpty = 0;
-    const std::uint8_t* bytes = record.fileSize ? lockBlock(record.hData) : &kEmpty;
-    FileResult written = bytes ? saveFile(record.fileName, bytes, record.fileSize)
-                               : FileResult{FileError::WriteFailed, 0};
+    const std::span<const std::uint8_t> bytes = documentBytes(record);
+    FileResult written =
+        bytes.size() == record.fileSize
+            ? saveFile(record.fileName, bytes.empty() ? &kEmpty : bytes.data(), bytes.size())
+            : FileResult{FileError::WriteFailed, 0};
     if (result) *result = written;
     return written ? 1 : 0;
 }

@@ -30,14 +30,18 @@ enum class FileError {
     NoMemory,      // the block could not be allocated
     ReadFailed,    // I/O error, or the file ended before its size was read
     OpenFailed,    // permission and the like; errnoValue tells
-    WriteFailed,   // creating, writing or flushing the temporary file
-    BackupFailed,  // the previous version could not be kept under the backup name
-    ReplaceFailed  // the temporary file could not take the document's name
+    WriteFailed,        // creating, writing or flushing the new version
+    BackupFailed,       // the previous version could not be kept under the backup name
+    BackupNameTooLong,  // the backup name would pass the file system's name limit
+    ReplaceFailed       // the temporary file could not take the document's name
 };
 
 struct FileResult {
     FileError error = FileError::None;
     int errnoValue = 0;
+    // A save that succeeded, but the folder holding the new name could not be
+    // flushed: the change may not be on disk yet (errnoValue tells why).
+    bool notFlushed = false;
     explicit operator bool() const { return error == FileError::None; }
 };
 
@@ -57,8 +61,9 @@ struct LoadedFile {
     std::uint32_t attributes = 0;
 };
 
-// Reads the whole file named `path` into a new block. On failure nothing stays
-// allocated.
+// Reads the whole file named `path` into a new block. A regular file that
+// reports a size of 0 (as the kernel's own files do) is read to its end. On
+// failure nothing stays allocated.
 LoadedFile loadFile(const char* path);
 
 // Loads the file named by the record's fileName into a new block, filling in
@@ -73,13 +78,25 @@ BlockHandle LoadDocumentFile(DocumentRecord& record, FileResult* result = nullpt
 std::string temporaryNameFor(std::string_view path);
 std::string backupNameFor(std::string_view path);
 
-// Writes `size` bytes under `path` so that a file of that name exists at every
-// moment: the bytes go to an exclusively created temporary file that is
-// flushed to disk, the previous version is kept under the backup name (a
-// hard link, or a copy where links are impossible), and the temporary file is
-// then renamed over the name. A symbolic link is followed to its target and
-// stays a link. On failure the file under `path` is untouched and the
-// temporary file is removed.
+// The start of the temporary names of one save of `path`: the temporary name
+// without its "$$$", its stem shortened where the whole name ("T" or "B", six
+// random letters and ".$$$" follow) would pass `nameMax` bytes.
+std::string temporaryPrefixFor(std::string_view path, std::size_t nameMax);
+
+// Writes `size` bytes under `path` so that a complete file of that name exists
+// at every moment. Normally the bytes go to a temporary file of this save's
+// own (created exclusively beside the file, locked while the save runs,
+// flushed to disk), the previous version becomes the backup in one step (a
+// hard link or a copy under a temporary name, renamed over the backup name)
+// and the temporary file is renamed over the name once it is checked to be
+// still ours. Where a new file would lose something of the old one (a second
+// hard link, an owner the process cannot give, extended attributes) the
+// previous version is copied to the backup and the file is rewritten in place.
+// The new file keeps the old one's permissions, owner and group where the
+// process may set them; set-user-id and set-group-id are kept only with both.
+// A symbolic link is followed to its target and stays a link. Temporary files
+// that a killed save left are removed by the next save of the same name. On a
+// failure before the rename the file under `path` is untouched.
 FileResult saveFile(const std::string& path, const std::uint8_t* data, std::size_t size);
 
 // Writes the record's fileSize bytes from hData under its fileName; 1 on success.

@@ -25,12 +25,15 @@ Block* find(BlockHandle handle) {
     return &table[handle];
 }
 
+bool failAllocations = false;
+
 }  // namespace
 
 BlockHandle allocateBlock(std::size_t size, bool zeroFill) {
     // malloc rather than new[]: a failed allocation must be an answer, not an
     // exception, and large blocks are left untouched (not zero-filled) so that
     // pages are only made resident when the file's bytes arrive.
+    if (failAllocations) return 0;
     std::uint8_t* bytes = nullptr;
     if (size > 0) {
         bytes = static_cast<std::uint8_t*>(zeroFill ? std::calloc(size, 1) : std::malloc(size));
@@ -54,6 +57,21 @@ void freeBlock(BlockHandle handle) {
     }
 }
 
+bool resizeBlock(BlockHandle handle, std::size_t size) {
+    Block* block = find(handle);
+    if (!block || failAllocations) return false;
+    if (size == 0) {
+        std::free(block->bytes);
+        block->bytes = nullptr;
+    } else {
+        auto* bytes = static_cast<std::uint8_t*>(std::realloc(block->bytes, size));
+        if (!bytes) return false;
+        block->bytes = bytes;
+    }
+    block->size = size;
+    return true;
+}
+
 std::uint8_t* lockBlock(BlockHandle handle) {
     Block* block = find(handle);
     return block ? block->bytes : nullptr;
@@ -69,6 +87,10 @@ std::size_t liveBlockCount() {
     for (const Block& block : blocks())
         if (block.live) ++count;
     return count;
+}
+
+void failAllocationsForTest(bool fail) {
+    failAllocations = fail;
 }
 
 }  // namespace karven

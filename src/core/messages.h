@@ -33,5 +33,8 @@ inline constexpr std::uint32_t MSG_FRAME_FOCUS = 2234;
 inline constexpr std::int32_t kHandled = -1;
 inline constexpr std::int32_t kRefused = -2;
 inline constexpr std::int32_t kAskAgain = -3;
+// Only between the header-information view and the document procedure: the
+// view has done its part and the document's own handler runs next.
+inline constexpr std::int32_t kPassOn = -4;
 
 }  // namespace karven

@@ -19,8 +19,8 @@ namespace karven::platform {
 QRect drawCellText(QPainter& painter, int x, int y, std::string_view cells, FontHandle font,
                    QColor text, std::optional<QColor> background);
 
-// The Qt font a display font handle draws with (the Japanese fallback
-// included); an unknown handle gives the default display font.
-QFont qtFontOf(FontHandle font);
+// The Qt font behind a handle (the default display font for an unknown one),
+// for text that is not on the cell grid.
+QFont cellFont(FontHandle font);
 
 }  // namespace karven::platform

@@ -22,6 +22,7 @@
 #include <memory>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/cell_text.h"
 #include "platform/window_widget.h"
@@ -92,9 +93,47 @@ MessageResult controlWindowProc(WindowHandle, std::uint32_t, std::uint32_t, std:
     return 0;
 }
 
-// Enter presses the focused push button, else the default button; Esc and
-// closing the window are the command kIdCancel. The dialog procedure decides
-// whether the dialog ends.
+// The widgets of the dialog's controls that the keyboard can reach, in
+// template order (the order the control windows were made in).
+std::vector<QWidget*> tabStops(WindowHandle dialog) {
+    std::vector<QWidget*> stops;
+    for (WindowHandle child : childrenOf(dialog)) {
+        QWidget* widget = widgetOf(child);
+        if (widget == nullptr) continue;
+        if (!(widget->focusPolicy() & Qt::TabFocus)) {
+            // Ours inside the window layer's own widget.
+            widget = nullptr;
+            for (QWidget* inner :
+                 widgetOf(child)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                if (inner->focusPolicy() & Qt::TabFocus) widget = inner;
+        }
+        if (widget && widget->isEnabled() && !widget->isHidden()) stops.push_back(widget);
+    }
+    return stops;
+}
+
+// Moves the focus to the next (or previous) control that takes it, wrapping
+// round; with none focused, to the first (or last).
+void moveDialogFocus(WindowHandle dialog, bool forward) {
+    const std::vector<QWidget*> stops = tabStops(dialog);
+    QWidget* frame = widgetOf(dialog);
+    if (stops.empty() || frame == nullptr) return;
+    const QWidget* current = frame->window()->focusWidget();
+    const auto count = static_cast<std::ptrdiff_t>(stops.size());
+    std::ptrdiff_t at = forward ? -1 : count;
+    for (std::ptrdiff_t i = 0; i < count; ++i)
+        if (current && (stops[i] == current || stops[i]->isAncestorOf(current))) at = i;
+    const std::ptrdiff_t next = ((forward ? at + 1 : at - 1) % count + count) % count;
+    stops[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // An edit reached from the keyboard (or focused first) has its text
+    // selected, so that typing replaces it.
+    if (auto* edit = qobject_cast<QLineEdit*>(stops[next])) edit->selectAll();
+}
+
+// Enter presses the focused push button, else the default button; Esc is the
+// command kIdCancel. The close box is kMsgClose, which becomes kIdCancel when
+// the procedure does not handle it. Tab and Shift+Tab walk the controls. The
+// dialog procedure decides whether the dialog ends.
 class DialogKeys : public QObject {
   public:
     DialogKeys(WindowHandle dialog, QObject* parent) : QObject(parent), dialog_(dialog) {}
@@ -103,13 +142,21 @@ class DialogKeys : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Close) {
             event->ignore();
-            sendCommand(dialog_, kIdCancel, 0);
+            if (sendMessage(dialog_, kMsgClose, 0, 0) == 0 && isWindow(dialog_))
+                sendCommand(dialog_, kIdCancel, 0);
             return true;
         }
         if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape) {
             sendCommand(dialog_, kIdCancel, 0);
+            return true;
+        }
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            const bool back =
+                key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            moveDialogFocus(dialog_, !back);
             return true;
         }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -348,7 +395,12 @@ WindowHandle buildDialog(const DialogTemplate& dialog, WindowHandle owner, Dialo
         placed->show();
     }
     if (isWindow(handle)) sendMessage(handle, kMsgInitDialog, firstControl, 0);
-    return isWindow(handle) ? handle : 0;
+    if (!isWindow(handle)) return 0;
+    // Unless the procedure placed it, the focus starts on the first control
+    // that takes it.
+    const QWidget* focused = frame->window()->focusWidget();
+    if (focused == nullptr || !frame->isAncestorOf(focused)) moveDialogFocus(handle, true);
+    return handle;
 }
 
 }  // namespace
@@ -413,6 +465,14 @@ void endDialog(WindowHandle dialog, int result) {
     if (record->loop) record->loop->exit();
 }
 
+void centreDialogOn(WindowHandle dialog, WindowHandle owner) {
+    const Rect outer = windowRect(dialog);
+    const Rect area = clientRect(owner);
+    const Point centre = clientToScreen(owner, {area.width() / 2, area.height() / 2});
+    moveWindow(dialog, centre.x - outer.width() / 2, centre.y - outer.height() / 2, outer.width(),
+               outer.height(), false);
+}
+
 WindowHandle dialogItem(WindowHandle dialog, int id) {
     if (!recordOf(dialog)) return 0;
     for (WindowHandle child : childrenOf(dialog))
@@ -458,6 +518,13 @@ void setDialogAnswerer(DialogAnswerer answerer) {
     dialogState().answerer = std::move(answerer);
 }
 
+void pressDialogCloseBox(WindowHandle dialog) {
+    QWidget* frame = recordOf(dialog) ? widgetOf(dialog) : nullptr;
+    if (frame == nullptr) return;
+    QCloseEvent close;
+    QApplication::sendEvent(frame->window(), &close);
+}
+
 void pressDialogButton(WindowHandle dialog, int id) {
     if (!recordOf(dialog)) return;
     const WindowHandle item = dialogItem(dialog, id);
@@ -474,7 +541,7 @@ bool chooseFont(WindowHandle owner, FontChoice& font) {
     // The dialog opens on the font the dump is drawn with, also when that is
     // the fallback for a face that is missing.
     const QFont initial =
-        qtFontOf(createFont({font.faceName, font.height, font.width, font.weight, font.italic}));
+        cellFont(createFont({font.faceName, font.height, font.width, font.weight, font.italic}));
     const QFontInfo shown(initial);
     // Limited to fixed-pitch faces only when the current one is listed there.
     const QFontDialog::FontDialogOptions options = QFontDatabase::isFixedPitch(shown.family())

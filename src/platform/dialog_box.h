@@ -2,7 +2,9 @@
 // windows, found by control id; the dialog procedure gets kMsgInitDialog once
 // the controls exist and kMsgCommand (wParam = control id, with the
 // notification code in the high 16 bits) for buttons. Enter presses the
-// default button; Esc and closing the dialog give the command kIdCancel.
+// default button; Esc gives the command kIdCancel. The close box sends
+// kMsgClose; a procedure that does not handle it gets kIdCancel as well.
+// Tab and Shift+Tab move the focus through the controls in template order.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +31,10 @@ int dialogBox(const DialogTemplate& dialog, WindowHandle owner, DialogProc proc)
 WindowHandle createDialog(const DialogTemplate& dialog, WindowHandle owner, DialogProc proc);
 void endDialog(WindowHandle dialog, int result);
 
+// Moves the dialog so that its centre lies on the centre of the owner's
+// client area.
+void centreDialogOn(WindowHandle dialog, WindowHandle owner);
+
 WindowHandle dialogItem(WindowHandle dialog, int id);
 bool setDialogItemText(WindowHandle dialog, int id, std::string_view text);
 std::string dialogItemText(WindowHandle dialog, int id);
@@ -46,6 +52,8 @@ Rect dialogRectToPixels(const Rect& units, Point baseUnits);
 using DialogAnswerer = std::function<void(WindowHandle dialog, const DialogTemplate& resource)>;
 void setDialogAnswerer(DialogAnswerer answerer);
 void pressDialogButton(WindowHandle dialog, int id);
+// What the close box does.
+void pressDialogCloseBox(WindowHandle dialog);
 
 // The font dialog: fixed-pitch fonts that exist. Returns false when cancelled.
 struct FontChoice {

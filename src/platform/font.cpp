@@ -18,7 +18,6 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -26,7 +25,7 @@
 #include <memory>
 #include <vector>
 
-#include "base/charclass.h"
+#include "base/cp932.h"
 #include "platform/cell_text.h"
 #include "platform/paint.h"
 
@@ -128,23 +127,10 @@ FontEntry& defaultEntry() {
 }
 
 // The character of a byte or pair in code page 932; 0 when it has none
-// (controls, unassigned or user-defined codes).
+// (controls, unassigned or user-defined codes). The font draws UTF-16.
 char16_t characterOf(std::uint8_t lead, std::uint8_t trail, bool pair) {
-    if (!pair) {
-        if (lead >= 0xA1 && lead <= 0xDF) return char16_t(0xFF61 + (lead - 0xA1));
-        if (lead < 0x20 || lead > 0x7E) return 0;
-    }
-    static QStringDecoder decoder("windows-31j", QStringConverter::Flag::Stateless);
-    if (!decoder.isValid()) return pair ? 0 : char16_t(lead);
-    const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-    decoder.resetState();
-    const QString text = decoder.decode(QByteArrayView(bytes, pair ? 2 : 1));
-    if (text.size() != 1) return 0;
-    const char16_t c = text.at(0).unicode();
-    // The decoder marks codes it cannot map with U+001A or U+FFFD.
-    const bool none = c < 0x20 || c == 0x7F || c == 0xFFFD || (c >= 0xE000 && c <= 0xF8FF) ||
-                      QChar::isSurrogate(c);
-    return none ? 0 : c;
+    const char32_t c = pair ? characterOfPair(lead, trail) : characterOfByte(lead);
+    return c > 0xFFFF ? 0 : char16_t(c);
 }
 
 CellGlyph resolveGlyph(const FontEntry& entry, char16_t c, int cells) {
@@ -201,11 +187,6 @@ FontHandle createFont(const FontRequest& request) {
     return FontHandle(table.size());
 }
 
-QFont qtFontOf(FontHandle font) {
-    const FontEntry* entry = entryOf(font);
-    return entry ? entry->font : defaultEntry().font;
-}
-
 void destroyFont(FontHandle) {
     // Kept in the cache: the next message asks for the same font again.
 }
@@ -213,6 +194,11 @@ void destroyFont(FontHandle) {
 FontMetrics fontMetrics(FontHandle font) {
     const FontEntry* entry = entryOf(font);
     return entry ? entry->metrics : FontMetrics{};
+}
+
+QFont cellFont(FontHandle font) {
+    const FontEntry* found = entryOf(font);
+    return found ? found->font : defaultEntry().font;
 }
 
 QRect drawCellText(QPainter& painter, int x, int y, std::string_view cells, FontHandle font,

@@ -120,7 +120,17 @@ void setCapture(WindowHandle window);
 void releaseCapture();
 WindowHandle captureWindow();
 
+// Shows the wait cursor over the whole program, or the normal one again.
 void setWaitCursor(bool waiting);
+
+// The wait cursor for the life of a scope.
+class WaitCursor {
+  public:
+    WaitCursor() { setWaitCursor(true); }
+    ~WaitCursor() { setWaitCursor(false); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 // Appends "kind text" as one line to the file named by $KARVEN_TRACE, when set:
 // what the program shows (titles, boxes, dialogs, where the dump lies), for the
@@ -136,6 +146,9 @@ void setScrollRange(WindowHandle bar, int minimum, int maximum, bool redraw);
 void setScrollPosition(WindowHandle bar, int position, bool redraw);
 int scrollPosition(WindowHandle bar);
 Point scrollRange(WindowHandle bar);  // x = minimum, y = maximum
+// The thumb's place of the last kScrollThumbTrack / kScrollThumbPosition the
+// bar sent, in full: the message carries only its low 16 bits.
+int scrollTrackPosition(WindowHandle bar);
 // Test seam: the bar sends `request` (and `position` for thumb requests) as a
 // user's click or drag would.
 void simulateScroll(WindowHandle bar, std::uint32_t request, int position = 0);
@@ -153,6 +166,8 @@ std::string platformName();
 void simulateKey(WindowHandle window, std::uint16_t virtualKey, bool shift = false,
                  bool control = false);
 void simulateChar(WindowHandle window, std::string_view utf8);
+// A commit of an input method (the text it hands over when a conversion is done).
+void simulateInputMethodCommit(WindowHandle window, std::string_view utf8);
 void simulateMouse(WindowHandle window, std::uint32_t message, int x, int y,
                    std::uint32_t flags = 0);
 // The window system's close button of a top-level window or MDI child: the

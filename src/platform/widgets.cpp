@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMimeData>
@@ -27,6 +28,7 @@
 #include "platform/gui.h"
 #include "platform/session.h"
 #include "platform/templates.h"
+#include "platform/typed_input.h"
 #include "platform/window_widget.h"
 
 namespace karven::platform {
@@ -200,7 +202,10 @@ constexpr KeyPair kNamedKeys[] = {
     {Qt::Key_Left, kKeyLeft},       {Qt::Key_Up, kKeyUp},
     {Qt::Key_Right, kKeyRight},     {Qt::Key_Down, kKeyDown},
     {Qt::Key_Insert, kKeyInsert},   {Qt::Key_Delete, kKeyDelete},
-    {Qt::Key_Space, 0x20},
+    {Qt::Key_Space, 0x20},          {Qt::Key_Alt, kKeyAlt},
+    {Qt::Key_Pause, kKeyPause},     {Qt::Key_CapsLock, kKeyCapsLock},
+    {Qt::Key_Meta, kKeyMeta},       {Qt::Key_Menu, kKeyMenu},
+    {Qt::Key_NumLock, kKeyNumLock}, {Qt::Key_ScrollLock, kKeyScrollLock},
 };
 
 Qt::KeyboardModifiers modifiersOf(bool shift, bool control) {
@@ -220,6 +225,8 @@ WindowWidget::WindowWidget(WindowHandle window, QWidget* parent)
     // Only setFocus moves the keyboard to a window, as the procedures expect.
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Input-method commits arrive as typed text (a Japanese input method).
+    setAttribute(Qt::WA_InputMethodEnabled);
 }
 
 WindowWidget::~WindowWidget() = default;
@@ -353,12 +360,28 @@ void WindowWidget::wheelEvent(QWheelEvent* event) {
 void WindowWidget::keyPressEvent(QKeyEvent* event) {
     const InputModifiers input(event->modifiers());
     const WindowHandle window = window_;
-    if (const std::uint16_t key = virtualKeyOf(event->key()); key != 0)
-        sendMessage(window, kMsgKeyDown, key, 1);
-    // The typed text follows, one message per byte of its UTF-8 form.
-    const QByteArray bytes = event->text().toUtf8();
-    for (char byte : bytes) sendMessage(window, kMsgChar, static_cast<unsigned char>(byte), 1);
+    if (const std::uint16_t key = virtualKeyOf(event->key()); key != 0) {
+        // While typed bytes or posted messages wait, a key waits behind
+        // them (as input does): a byte typed before it is handled first.
+        if (typedInputWaiting() || pendingMessageCount() > 0) {
+            queueKeyDown(window, key);
+        } else {
+            sendMessage(window, kMsgKeyDown, key, 1);
+        }
+    }
+    // Delete types no character (Qt gives it the text DEL).
+    if (event->key() != Qt::Key_Delete) queueTypedText(window, event->text());
     event->accept();
+}
+
+void WindowWidget::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty()) queueTypedText(window_, event->commitString());
+    event->accept();
+}
+
+QVariant WindowWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImEnabled) return true;
+    return QWidget::inputMethodQuery(query);
 }
 
 void WindowWidget::focusInEvent(QFocusEvent* event) {
@@ -500,7 +523,9 @@ std::uint16_t virtualKeyOf(int qtKey) {
         return static_cast<std::uint16_t>(kKeyF1 + (qtKey - Qt::Key_F1));
     if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
         return static_cast<std::uint16_t>(qtKey);  // Qt uses the ASCII codes, as the keys do
-    return 0;
+    // Text that comes without a key (an input method) has no key-down.
+    if (qtKey == 0 || qtKey == Qt::Key_unknown) return 0;
+    return kKeyOther;
 }
 
 int qtKeyOf(std::uint16_t virtualKey) {
@@ -684,6 +709,7 @@ WindowHandle captureWindow() {
 void setWaitCursor(bool waiting) {
     if (waiting == gui().waitCursor || !QCoreApplication::instance()) return;
     gui().waitCursor = waiting;
+    trace("cursor", waiting ? "wait" : "normal");
     if (waiting) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     } else {
@@ -723,6 +749,14 @@ void simulateChar(WindowHandle window, std::string_view utf8) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
                     QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
     QCoreApplication::sendEvent(widget, &press);
+}
+
+void simulateInputMethodCommit(WindowHandle window, std::string_view utf8) {
+    QWidget* widget = widgetOf(window);
+    if (!widget) return;
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    QCoreApplication::sendEvent(widget, &commit);
 }
 
 void simulateMouse(WindowHandle window, std::uint32_t message, int x, int y, std::uint32_t flags) {

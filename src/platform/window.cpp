@@ -17,6 +17,7 @@
 
 #include "platform/gui.h"
 #include "platform/session.h"
+#include "platform/typed_input.h"
 #include "platform/window_widget.h"
 
 namespace karven::platform {
@@ -133,6 +134,7 @@ bool dispatchPosted() {
     const PostedMessage m = s.queue.front();
     s.queue.pop_front();
     if (find(m.window)) sendMessage(m.window, m.message, m.wParam, m.lParam);
+    if (s.queue.empty()) postWaitingInput();
     return true;
 }
 
@@ -158,6 +160,12 @@ void initialize(int& argc, char** argv) {
     // QApplication keeps a reference to argc for its whole life; it is never
     // deleted, so that no window or timer outlives it at exit.
     new QApplication(argc, argv);
+    // The X window class and the Wayland application id: the desktop groups
+    // the windows under the installed entry (karven.desktop, whose
+    // StartupWMClass names the same class) and shows its icon, whatever name
+    // the binary was started by.
+    QApplication::setApplicationName(QStringLiteral("karven"));
+    QApplication::setDesktopFileName(QStringLiteral("karven"));
     driveQueue();
 }
 

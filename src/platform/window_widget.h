@@ -69,6 +69,8 @@ class WindowWidget : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     // Tab and Shift+Tab are keys of the window like any other, not focus moves.
     bool focusNextPrevChild(bool) override { return false; }
     void focusInEvent(QFocusEvent* event) override;
@@ -141,7 +143,8 @@ class InputModifiers {
     Qt::KeyboardModifiers outer_;
 };
 
-// Virtual key code of a Qt key (0 = none of the codes the program uses), and back.
+// Virtual key code of a Qt key, and back: kKeyOther for a key without a code
+// of its own, 0 for an event that carries no key (text of an input method).
 std::uint16_t virtualKeyOf(int qtKey);
 int qtKeyOf(std::uint16_t virtualKey);
 

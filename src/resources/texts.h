@@ -32,6 +32,32 @@ enum class TextId {
     DisabledStatus,
     InsertStatus,
     OverwriteStatus,
+    MaxCharacters,  // "%d" = the most bytes a find or jump text holds
+    NotInCodePage,  // a typed character has no code page 932 form
+    CantExecuteUnsaved,
+    CantExecuteFile,
+    NoAssociation,
+    NothingStrings,
+    AtTheLast,
+    AtTheTop,
+    CantFound,
+    FindResultCaption,
+    TooManyMarks,
+    NothingMark,
+    AtLeastTwoFiles,
+    CantCompare,
+    MismatchFilesize,
+    CompareCaption,
+    NoDifference,            // Find difference
+    NoDifferenceAfterCaret,  // Next difference
+    HeaderHeading,  // "%s" = the name of the recognised kind
+    CantRecognizeDataType,
+    PartPastEnd,        // "%s" = the name of the recognised kind
+    CantWriteTempFile,  // "%s" = the path and the reason
+    EditorNotFound,     // "%s" = the editor text
+    SavePartTitle,
+    BackupNameTooLong,  // "%s" = the backup name
+    SavedNotFlushed,
     Count
 };
 

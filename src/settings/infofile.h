@@ -14,10 +14,6 @@
 
 namespace karven {
 
-// Both the reader and the writer take the file in pieces of at most this many
-// bytes; a longer line is several lines.
-inline constexpr std::size_t kInfoPieceBytes = 127;
-
 // `karvenIni` when non-empty, else karven/karven.ini under `xdgConfigHome`
 // (only an absolute one counts), else .config/karven/karven.ini under `home`.
 // Empty when none of them gives a place.
@@ -26,8 +22,10 @@ std::string infoFilePath(std::string_view karvenIni, std::string_view xdgConfigH
 // The same, from $KARVEN_INI, $XDG_CONFIG_HOME and $HOME.
 std::string infoFilePathFromEnvironment();
 
-// The path with its last three characters replaced by "~in"; empty when the
-// path is shorter than that.
+// The temporary name the information file is written under: the path with
+// the last three characters of its last component replaced by "~in", or "~in"
+// appended where the component is that short or already ends so. Never the
+// file itself, always in its folder; empty for a path that names no file.
 std::string tempInfoPath(std::string_view infoPath);
 
 // ---- Reading ----
@@ -70,6 +68,10 @@ std::string buildParameterBlock(const InfoSnapshot& snapshot);
 
 // The new text of the file: `oldText` (nullopt when there is no file) copied
 // through with its parameter section's value lines replaced by `block`.
+// Lines end at LF, whatever their length, and are told apart by their text
+// without the line end (CR LF or LF) up to a NUL byte, as applyInfoText
+// reads them; so applyInfoText reads the result as it read `oldText`, except
+// for the values of the block.
 std::string rewriteInfoText(std::optional<std::string_view> oldText, std::string_view block);
 
 enum class InfoWriteError {

@@ -25,12 +25,7 @@ constexpr PlatformWording kPlatforms[] = {
 }  // namespace
 
 void centreDialog(WindowHandle dialog) {
-    const platform::Rect outer = platform::windowRect(dialog);
-    const platform::Rect frame = platform::clientRect(shell.frameWindow);
-    const platform::Point centre =
-        platform::clientToScreen(shell.frameWindow, {frame.width() / 2, frame.height() / 2});
-    platform::moveWindow(dialog, centre.x - outer.width() / 2, centre.y - outer.height() / 2,
-                         outer.width(), outer.height(), false);
+    platform::centreDialogOn(dialog, shell.frameWindow);
 }
 
 std::string aboutPlatformSentence(std::string_view platformName) {

@@ -6,11 +6,16 @@
 #include <charconv>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/cp932.h"
+#include "core/document_file.h"
+#include "print/print_output.h"
+#include "settings/settings.h"
+#include "shell/handoff.h"
 #include "view/dump_stream.h"
 #include "view/format.h"
 
@@ -22,11 +27,13 @@ constexpr int kExitFileError = 1;
 constexpr int kExitUsage = 2;
 
 constexpr std::string_view kUsage =
-    "Usage: karven --dump FILE [--width N] [--kanji] [--crlf] [--utf8]\n";
+    "Usage: karven --dump FILE [--width N] [--kanji] [--crlf] [--utf8]\n"
+    "       karven --print-pdf FILE OUT.pdf [--width N] [--kanji]\n";
 
 constexpr std::string_view kHelp =
     "Usage: karven [--] [FILE]\n"
     "       karven --dump FILE [--width N] [--kanji] [--crlf] [--utf8]\n"
+    "       karven --print-pdf FILE OUT.pdf [--width N] [--kanji]\n"
     "       karven --help | --version\n"
     "\n"
     "Without options, opens FILE in the editor (one file; further arguments are\n"
@@ -34,17 +41,23 @@ constexpr std::string_view kHelp =
     "\n"
     "  --dump FILE  write the hexadecimal dump of FILE to standard output: the\n"
     "               column header, then every line that holds bytes\n"
+    "  --print-pdf FILE OUT.pdf\n"
+    "               print the dump of FILE as the editor prints it, into the\n"
+    "               PDF file OUT.pdf: A4 pages at 300 dots per inch, each headed\n"
+    "               by the full name of FILE and the column header; OUT.pdf is\n"
+    "               only replaced once it is complete\n"
     "  --width N    bytes per line, 4 to 64 (default 16)\n"
     "  --kanji      show Shift-JIS double-byte characters in the character column\n"
-    "  --crlf       end lines with CR LF instead of LF\n"
-    "  --utf8       write the character column as UTF-8 for a terminal\n"
+    "  --crlf       end lines with CR LF instead of LF (--dump only)\n"
+    "  --utf8       write the character column as UTF-8 for a terminal (--dump\n"
+    "               only)\n"
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n"
     "\n"
-    "Exit status: 0 on success, 1 when FILE cannot be read or the output cannot\n"
-    "be written, 2 for a bad command line.\n";
+    "Exit status: 0 on success, 1 when FILE cannot be read, is empty (nothing to\n"
+    "print) or the output cannot be written, 2 for a bad command line.\n";
 
-enum class Flag { Dump, Width, Kanji, Crlf, Utf8, Help, Version };
+enum class Flag { Dump, PrintPdf, Width, Kanji, Crlf, Utf8, Help, Version };
 
 struct FlagName {
     std::string_view name;
@@ -52,9 +65,9 @@ struct FlagName {
 };
 
 constexpr FlagName kFlags[] = {
-    {"--dump", Flag::Dump},       {"--width", Flag::Width}, {"--kanji", Flag::Kanji},
-    {"--crlf", Flag::Crlf},       {"--utf8", Flag::Utf8},   {"--help", Flag::Help},
-    {"--version", Flag::Version},
+    {"--dump", Flag::Dump},   {"--print-pdf", Flag::PrintPdf}, {"--width", Flag::Width},
+    {"--kanji", Flag::Kanji}, {"--crlf", Flag::Crlf},          {"--utf8", Flag::Utf8},
+    {"--help", Flag::Help},   {"--version", Flag::Version},
 };
 
 // The flag an argument names; "--width=N" names --width.
@@ -106,6 +119,7 @@ std::optional<int> parseWidth(std::string_view text) {
 
 struct DumpRequest {
     std::string path;
+    std::string pdfPath;  // set: print to this PDF file instead of dumping
     DumpOptions options;
     bool utf8 = false;
 };
@@ -136,6 +150,36 @@ int runDump(const DumpRequest& request) {
     return kExitFileError;
 }
 
+// The file read whole, released at the end of the run.
+struct LoadedBytes {
+    explicit LoadedBytes(const std::string& path) : file(loadFile(path.c_str())) {}
+    ~LoadedBytes() { freeBlock(file.block); }
+    std::span<const std::uint8_t> bytes() const { return {lockBlock(file.block), file.size}; }
+    LoadedFile file;
+};
+
+int runPrintPdf(const DumpRequest& request) {
+    const LoadedBytes loaded(request.path);
+    if (!loaded.file.result) {
+        printError(request.path + ": " + describeFileError(loaded.file.result));
+        return kExitFileError;
+    }
+    if (loaded.file.size == 0) {
+        printError(request.path + ": the file is empty, nothing to print");
+        return kExitFileError;
+    }
+    char cwd[4096];
+    const std::string name = absoluteName(request.path, ::getcwd(cwd, sizeof cwd) ? cwd : "");
+    const PrintDocument document{name, loaded.bytes(), printRange(loaded.file.size, 0, 0, false),
+                                 request.options.bytesPerLine, request.options.kanji};
+    // The printer's font is the display font's family at 10 points.
+    const PdfPrintResult result =
+        printDumpToPdf(document, request.pdfPath, {appSettings.displayFont.faceName, 10});
+    if (result.written) return kExitOk;
+    printError(request.pdfPath + ": " + result.error);
+    return kExitFileError;
+}
+
 }  // namespace
 
 std::optional<std::string_view> editorFileArgument(int argc, char** argv) {
@@ -161,7 +205,7 @@ std::optional<int> runCommandLineTool(int argc, char** argv) {
     }
 
     DumpRequest request;
-    bool haveDump = false;
+    bool haveDump = false, havePdf = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         const std::optional<Flag> flag = flagOf(arg);
@@ -174,8 +218,17 @@ std::optional<int> runCommandLineTool(int argc, char** argv) {
             case Flag::Dump:
                 if (haveDump) return usageError("--dump given twice");
                 if (i + 1 >= args.size()) return usageError("--dump needs a FILE");
+                if (havePdf) return usageError("--dump and --print-pdf do not go together");
                 request.path = std::string(args[++i]);  // taken as is, even if it starts with "-"
                 haveDump = true;
+                break;
+            case Flag::PrintPdf:
+                if (havePdf) return usageError("--print-pdf given twice");
+                if (haveDump) return usageError("--dump and --print-pdf do not go together");
+                if (i + 2 >= args.size()) return usageError("--print-pdf needs FILE and OUT.pdf");
+                request.path = std::string(args[++i]);
+                request.pdfPath = std::string(args[++i]);
+                havePdf = true;
                 break;
             case Flag::Width: {
                 std::string_view value;
@@ -207,6 +260,13 @@ std::optional<int> runCommandLineTool(int argc, char** argv) {
             case Flag::Version:
                 break;  // handled above
         }
+    }
+    if (havePdf) {
+        if (request.options.crlf || request.utf8)
+            return usageError("--crlf and --utf8 go with --dump only");
+        if (request.path.empty() || request.pdfPath.empty())
+            return usageError("--print-pdf needs FILE and OUT.pdf");
+        return runPrintPdf(request);
     }
     if (!haveDump) return usageError("missing --dump FILE");
     if (request.path.empty()) return usageError("--dump needs a FILE");

@@ -1,25 +1,36 @@
 #include "shell/command_dialogs.h"
 
+#include "commands/input_dialogs.h"
+#include "core/program_state.h"
+#include "settings/settings.h"
 #include "shell/shell_state.h"
-
-// The dialogs themselves come with the command dialogs (find, jump, colour,
-// display bytes). Until then each one behaves as if the user cancelled it, so
-// the frame posts nothing to the document.
 
 namespace karven {
 
 FindOutcome runFindDialog() {
+    const FindDialogEnd end =
+        runFindBox(findText, matchCase, appSettings.language, shell.frameWindow);
+    switch (findFollowUp(end, findText)) {
+        case FindFollowUp::FindNext:
+            return FindOutcome::Forward;
+        case FindFollowUp::FindBack:
+            return FindOutcome::Backward;
+        case FindFollowUp::None:
+            break;
+    }
     return FindOutcome::Cancelled;
 }
 
 bool runJumpDialog() {
-    return false;
+    return runJumpBox(jumpText, appSettings.language, shell.frameWindow);
 }
 
-void runColourDialog() {}
+void runColourDialog() {
+    runColorBox(appSettings.blueByte, appSettings.redByte, appSettings.language, shell.frameWindow);
+}
 
 void runDisplayBytesDialog() {
-    shell.displayBytesRequest = 0;
+    runDispByteBox(shell.displayBytesRequest, appSettings.language, shell.frameWindow);
 }
 
 }  // namespace karven

@@ -6,11 +6,11 @@ namespace karven {
 
 enum class FindOutcome { Cancelled, Forward, Backward };
 
-// Find: how the dialog was closed.
+// Find: which search the frame starts afterwards.
 FindOutcome runFindDialog();
 // Jump: true when a jump text was entered.
 bool runJumpDialog();
-// Data colour.
+// Data colour: the blue and red bytes of the settings.
 void runColourDialog();
 // Display bytes: leaves the entered value in shell.displayBytesRequest (0 = cancelled).
 void runDisplayBytesDialog();

@@ -57,8 +57,7 @@ platform::MessageResult create(WindowHandle frame) {
     platform::showWindow(shell.mdiClient, platform::Show::Normal);
     platform::setTimer(frame, kIconTimer, kIconPeriodMs);
     if (!shell.startupFileName.empty()) {
-        if (setPendingFileName(shell.startupFileName)) {
-            openPending = 1;
+        if (requestOpenByName(shell.startupFileName)) {
             platform::postMessage(frame, platform::kMsgCommand, CMD_FILE_OPEN, 0);
         } else {
             report({TextId::NameTooLong}, {shell.startupFileName});
@@ -119,11 +118,10 @@ void dropFiles(WindowHandle frame, std::uint32_t drop) {
             report({TextId::NotLocalFile}, {item.name});
             continue;
         }
-        if (!setPendingFileName(item.name)) {
+        if (!requestOpenByName(item.name)) {
             report({TextId::NameTooLong}, {item.name});
             continue;
         }
-        openPending = 1;
         openDocumentWindow(CMD_FILE_OPEN);
         platform::pumpOneMessage();
     }

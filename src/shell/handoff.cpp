@@ -42,8 +42,7 @@ void takeHandoffName() {
     const char* name = shell.handoffBuffer + kHandoffNameOffset;
     const std::size_t length = strnlen(name, kHandoffBufferSize - kHandoffNameOffset);
     if (length == 0 || length == kHandoffBufferSize - kHandoffNameOffset) return;
-    if (!setPendingFileName(std::string_view(name, length))) return;
-    openPending = 1;
+    if (!requestOpenByName(std::string_view(name, length))) return;
     platform::postMessage(shell.frameWindow, platform::kMsgCommand, CMD_FILE_OPEN, 0);
 }
 

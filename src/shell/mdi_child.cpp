@@ -128,4 +128,8 @@ WindowHandle openDocumentWindow(std::uint32_t command) {
     return window;
 }
 
+WindowHandle openByName(std::string_view name) {
+    return requestOpenByName(name) ? openDocumentWindow(CMD_FILE_OPEN) : 0;
+}
+
 }  // namespace karven

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/window.h"
 
@@ -15,6 +16,9 @@ platform::MessageResult MdiChildWndProc(WindowHandle window, std::uint32_t messa
 // Commands 100 (open) and 101 (new file): asks the document side for a
 // record and makes its window. Returns the new window, or 0.
 WindowHandle openDocumentWindow(std::uint32_t command);
+// Opens the file `name` as the open command does; 0 when the name is too long
+// or the open fails.
+WindowHandle openByName(std::string_view name);
 
 // True for the messages the document window hands to DocumentViewProc.
 bool routedToDocument(std::uint32_t message);

@@ -3,6 +3,5 @@
 namespace karven {
 
 ShellState shell;
-std::int32_t printAborted = 0;
 
 }  // namespace karven

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/document.h"
+#include "core/program_state.h"
 #include "platform/gui.h"  // menu.h uses Point
 #include "platform/menu.h"
 #include "platform/window.h"
@@ -37,8 +38,5 @@ struct ShellState {
 };
 
 extern ShellState shell;
-
-// Set by the print-abort box while a print job runs.
-extern std::int32_t printAborted;
 
 }  // namespace karven

@@ -16,45 +16,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/cp932.h"
+
 namespace karven {
 
 // Addresses have 8 digits: a dump covers at most 4 GiB - 1 bytes.
 inline constexpr std::uint64_t kMaxDumpBytes = 0xFFFFFFFFu;
-
-// How a character cell is shown on a UTF-8 terminal: UTF-8 text of at most
-// 4 bytes covering as many columns as cells it stands for.
-struct TerminalGlyph {
-    std::uint8_t size = 1;
-    std::array<char, 4> text{'.', 0, 0, 0};
-
-    TerminalGlyph() = default;
-    explicit TerminalGlyph(std::string_view utf8)
-        : size(static_cast<std::uint8_t>(utf8.size() < 4 ? utf8.size() : 4)) {
-        for (std::size_t i = 0; i < size; ++i) text[i] = utf8[i];
-    }
-    std::string_view view() const { return {text.data(), size}; }
-};
-
-// Terminal rendering of code page 932. The default shows printable ASCII
-// as itself, every other single byte as "." and every pair as "..";
-// a code-page decoder fills in the rest (base/cp932.h).
-// (Defined here in full: the platform layer builds it without linking the
-// pure library.)
-struct TerminalGlyphs {
-    TerminalGlyphs() : pair(65536, TerminalGlyph("..")) {
-        for (int b = 0x20; b <= 0x7E; ++b) {
-            const char c = static_cast<char>(b);
-            single[b] = TerminalGlyph({&c, 1});
-        }
-    }
-    std::array<TerminalGlyph, 256> single;  // default "."
-    std::vector<TerminalGlyph> pair;        // 65536 entries, index lead * 256 + trail
-
-    void setSingle(std::uint8_t byte, std::string_view utf8) { single[byte] = TerminalGlyph(utf8); }
-    void setPair(std::uint8_t lead, std::uint8_t trail, std::string_view utf8) {
-        pair[lead * 256u + trail] = TerminalGlyph(utf8);
-    }
-};
 
 // Growing text for the dump. Unlike std::string::resize, extend() leaves
 // the new characters unwritten: the formatter fills every one of them.
@@ -68,6 +35,9 @@ class DumpText {
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     void clear() { size_ = 0; }
+    // Gives back the end of what extend() handed out: the text keeps `size`
+    // characters (no more than it has).
+    void truncate(std::size_t size) { size_ = size < size_ ? size : size_; }
 
   private:
     std::unique_ptr<char[]> data_;
@@ -86,6 +56,11 @@ struct DumpOptions {
     bool kanji = false;
     bool crlf = false;                       // "\r\n" line ends instead of "\n"
     const TerminalGlyphs* glyphs = nullptr;  // set: UTF-8 character column
+    // Position of the first byte fed: a range that starts inside a line
+    // shows the cells before it blank. `continuesPair` is
+    // continuesDoubleByte() of that position in the whole data.
+    std::uint64_t firstAddress = 0;
+    bool continuesPair = false;
 };
 
 // Push-style dump: feed the file's bytes in pieces of any size, then call
@@ -107,7 +82,7 @@ class DumpStream {
     void appendHeader(DumpText& out);
     void appendLine(const std::uint8_t* line, std::size_t available, DumpText& out);
     void appendLines(const std::uint8_t* bytes, std::size_t lines, DumpText& out);
-    void advanceLeadRun(const std::uint8_t* line, std::size_t shown);
+    void advanceLeadRun(const std::uint8_t* line, std::size_t from, std::size_t shown);
 
     DumpOptions options_;
     std::size_t n_;
@@ -115,6 +90,7 @@ class DumpStream {
     std::string scratch_;                // one line text, for the UTF-8 path
     std::vector<std::uint8_t> pending_;  // bytes of the next line, at most n_
     std::uint64_t address_ = 0;          // file position of pending_[0]
+    std::size_t from_ = 0;               // first shown cell of the line at address_
     bool headerDone_ = false;
     bool finished_ = false;
     bool oddLeadRun_ = false;  // the lead-byte run ending at address_ is odd

@@ -9,8 +9,6 @@
 
 namespace karven {
 
-std::int32_t remapFlag = 0;
-
 namespace {
 
 void postRepaintAll(const DocumentRecord& record) {

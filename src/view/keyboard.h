@@ -4,13 +4,10 @@
 #include <cstdint>
 
 #include "core/document.h"
+#include "core/program_state.h"
 #include "platform/window.h"
 
 namespace karven {
-
-// Program-wide: 1 while a key produced by the Ctrl-letter table is handled,
-// so that it acts as the plain key although Ctrl is still held.
-extern std::int32_t remapFlag;
 
 // lParam of a key-down the view posts to itself for the Ctrl-letter table:
 // when it is taken from the queue it is typed again, so that it passes the

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "core/messages.h"
+#include "view/title.h"
 #include "platform/gui.h"
 #include "platform/paint.h"
 #include "view/caret.h"
 #include "view/format.h"
 #include "view/geometry.h"
-#include "view/title.h"
 #include "view/view_context.h"
 
 namespace karven {

@@ -10,8 +10,6 @@
 
 namespace karven {
 
-std::int32_t insertMode = 0;
-
 namespace {
 
 namespace vk = platform;

@@ -65,9 +65,6 @@ RowSpan uncoveredRows(int top, int bottom, int h);
 
 // ---- File information bar -------------------------------------------------------
 
-// Program-wide: 1 = insert, otherwise overwrite; 0 at start.
-extern std::int32_t insertMode;
-
 // The boxes of the bar in the order its frame lays them out: the first row,
 // then the detail row.
 enum class StatusBox { Length, Modified, Disabled, Mode, Path, DateTime, Attributes };

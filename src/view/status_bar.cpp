@@ -1,10 +1,8 @@
 #include "view/status_bar.h"
 
-#include <iconv.h>
-
-#include <cerrno>
-
+#include "base/cp932.h"
 #include "core/messages.h"
+#include "core/program_state.h"
 #include "platform/gui.h"
 #include "platform/mdi.h"
 #include "platform/paint.h"
@@ -36,35 +34,6 @@ StatusFacts factsOf(const DocumentRecord& record) {
 }
 
 }  // namespace
-
-std::string toCodePage932(std::string_view utf8) {
-    std::string out;
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        for (char c : utf8) out += static_cast<unsigned char>(c) < 0x80 ? c : '?';
-        return out;
-    }
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char buffer[256];
-    while (inLeft > 0) {
-        char* to = buffer;
-        std::size_t toLeft = sizeof buffer;
-        const std::size_t done = iconv(cd, &in, &inLeft, &to, &toLeft);
-        out.append(buffer, static_cast<std::size_t>(to - buffer));
-        if (done != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-        // Not convertible or not UTF-8: one "?" for the character (or the
-        // stray byte), then go on.
-        out += '?';
-        do {
-            ++in;
-            --inLeft;
-        } while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-    iconv_close(cd);
-    return out;
-}
 
 platform::MessageResult handleShowStatus(DocumentRecord& record, std::uint32_t, std::uint32_t) {
     if (!optionMarks().isChecked(kItemShowFileInfo)) return kHandled;

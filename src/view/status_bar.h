@@ -15,8 +15,4 @@ namespace karven {
 platform::MessageResult handleShowStatus(DocumentRecord& record, std::uint32_t wParam,
                                          std::uint32_t lParam);
 
-// A UTF-8 text as code page 932 cells; a character that has no code page 932
-// form, or a byte that is not UTF-8, becomes "?".
-std::string toCodePage932(std::string_view utf8);
-
 }  // namespace karven

@@ -6,36 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "support/run_karven.h"
 #include "support/temp_dir.h"
 
 namespace karven {
 namespace {
 
-struct ProcessResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// `args` are shell words, already quoted where needed.
-ProcessResult runKarven(const test::TempDir& dir, const std::string& args) {
-    const std::string out = dir / "stdout", err = dir / "stderr";
-    const std::string command =
-        quote(KARVEN_BINARY) + " " + args + " >" + quote(out) + " 2>" + quote(err) + " </dev/null";
-    const int status = std::system(command.c_str());
-    ProcessResult result;
-    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-    const auto o = test::readBytes(out), e = test::readBytes(err);
-    result.out.assign(o.begin(), o.end());
-    result.err.assign(e.begin(), e.end());
-    return result;
-}
+using test::ProcessResult;
+using test::quote;
+using test::runKarven;
 
 const std::string kHeader16 =
     " ADDRESS : +0 +1 +2 +3 +4 +5 +6 +7 +8 +9 +A +B +C +D +E +F 0123456789ABCDEF   \n";

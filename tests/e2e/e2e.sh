@@ -148,6 +148,19 @@ start-with-file)
     wait_trace '^title .*first\.bin\(RO\)$'
     wait_window 'Orlune Binery Editer' >/dev/null
     ;;
+window-class)
+    # Started under another name, the windows keep the class that the
+    # desktop entry's StartupWMClass names, so the desktop groups them under
+    # the installed entry.
+    class=$(sed -n 's/^StartupWMClass=//p' "$here/../../packaging/karven.desktop")
+    [ -n "$class" ] || fail "the desktop entry names no StartupWMClass"
+    ln -s "$karven" "$work/other-name"
+    "$work/other-name" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    xdotool search --onlyvisible --class "^$class\$" | grep -qx "$frame" ||
+        fail "the main window's class is not $class"
+    ;;
 handoff)
     "$karven" "$work/first.bin" &
     pids+=($!)
@@ -221,8 +234,8 @@ dump-screenshot)
     ;;
 close-modified)
     # Nothing types into a document yet, so a document is made "modified" by
-    # a Save as that fails: its temporary name is taken by a directory.
-    mkdir "$work/doc.\$\$\$"
+    # a Save as that fails: its name is a link that leads nowhere.
+    ln -s "$work/nowhere/doc.bin" "$work/doc.bin"
     "$karven" &
     pid=$!
     pids+=($pid)
@@ -276,7 +289,11 @@ close-modified)
     modified_document
     answer_close alt+y           # Yes, but the save fails again: the window stays
     dismiss_box "Can't write in file."
-    rmdir "$work/doc.\$\$\$"
+    # The save ran under the wait cursor, which was back before its message.
+    grep -E '^(cursor|box Can)' "$KARVEN_TRACE" | tail -3 | tr '\n' '|' |
+        grep -q "^cursor wait|cursor normal|box Can't write in file.|$" ||
+        fail "the failed save's wait cursor and message came in the wrong order"
+    rm "$work/doc.bin"
     answer_close alt+y           # Yes with a save that works: saved and closed
     wait_count '^mdi-closed ' 2
     [ -e "$work/doc.bin" ] || fail "Yes did not save the document"
@@ -303,6 +320,7 @@ toolbar)
         bx=$((fx + bx)) by=$((fy + by))
         [ "$("$screen_check" pixel $((bx + 1)) $((by + 1)))" = "255 255 255" ] ||
             fail "button $id does not look raised"
+        shown=$(grep -cE '^(dialog|box) ' "$KARVEN_TRACE")
         xdotool mousemove $((bx + 8)) $((by + 8)) mousedown 1
         sleep 0.3
         [ "$("$screen_check" pixel $((bx + 1)) $((by + 1)))" = "128 128 128" ] ||
@@ -312,6 +330,13 @@ toolbar)
         if [ "$id" = 100 ]; then
             dialog=$(wait_window 'Select files') || exit 1
             keys "$dialog" Escape
+        fi
+        # A command that asks (Find) or answers (a comparison's box) is sent
+        # away with Esc before the next button.
+        sleep 0.5
+        if [ "$(grep -cE '^(dialog|box) ' "$KARVEN_TRACE")" -gt "$shown" ]; then
+            xdotool key --window "$(xdotool getactivewindow)" Escape
+            sleep 0.5
         fi
     done
     # Next window brought first.bin back to the front; Close closed it.
@@ -540,6 +565,62 @@ wheel)
         2>"$work/differences" && fail "the wheel did not scroll the dump"
     grep -q '^row 0 (address 00000000), address part' "$work/differences" ||
         fail "the wheel did not move the addresses: $(head -3 "$work/differences")"
+    ;;
+selection-keys)
+    # Keys that move nothing and type nothing end a selection as every other
+    # key does; each end repaints the dump.
+    "$karven" "$work/first.bin" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    wait_count '^repaint-all ' 1
+    count=1
+    for key in comma Caps_Lock bracketleft; do
+        keys "$frame" shift+Right
+        count=$((count + 1))
+        wait_count '^repaint-all ' $count
+        keys "$frame" "$key"
+        count=$((count + 1))
+        wait_count '^repaint-all ' $count
+    done
+    keys "$frame" Caps_Lock  # the lock back off
+    ;;
+lf-settings)
+    # Settings written with LF line ends by a text editor: read whole, so
+    # this is no first start (no About box) and the file is not rewritten.
+    printf '[PARAMETER]\nINIT=1\nLANGUAGE=ENGLISH\nREDNUM=41\n' >"$KARVEN_INI"
+    cp "$KARVEN_INI" "$work/settings.before"
+    "$karven" "$work/first.bin" &
+    pids+=($!)
+    wait_trace '^title .*first\.bin\(RO\)$'
+    wait_count '^repaint-all ' 1
+    sleep 0.5
+    ! grep -q '^dialog KARVENABOUTBOX' "$KARVEN_TRACE" || fail "the About box of a first start came"
+    cmp -s "$KARVEN_INI" "$work/settings.before" || fail "the settings file was rewritten"
+    ;;
+display-bytes)
+    "$karven" "$work/first.bin" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    wait_trace '^layout .* 16$'
+    # Option > Display bytes: the edit shows 10, selected; 20 replaces it.
+    keys "$frame" alt+o b
+    dialog=$(wait_window '^Display Bytes$') || exit 1
+    keys "$dialog" 2 0 Return
+    wait_trace '^dialog-end KARVENDISPBYTEBOX_E'
+    wait_trace '^layout .* 32$'
+    # 41 (65 bytes) is dropped without a word, and Tab from the edit reaches
+    # OK and then Cancel, which Return presses: nothing changes either time.
+    keys "$frame" alt+o b
+    dialog=$(wait_window '^Display Bytes$') || exit 1
+    keys "$dialog" 4 1 Return
+    wait_count '^dialog-end KARVENDISPBYTEBOX_E' 2
+    keys "$frame" alt+o b
+    dialog=$(wait_window '^Display Bytes$') || exit 1
+    keys "$dialog" 4 Tab Tab Return
+    wait_count '^dialog-end KARVENDISPBYTEBOX_E' 3
+    sleep 0.5
+    ! grep -qE '^layout .* (4|65)$' "$KARVEN_TRACE" || fail "a dropped width was applied"
+    ! grep -q '^box ' "$KARVEN_TRACE" || fail "a box was shown"
     ;;
 *)
     fail "unknown flow"

@@ -232,6 +232,68 @@ TEST_F(DialogBoxTest, ClosingTheWindowIsTheCancelCommand) {
     EXPECT_EQ(commands(state), std::vector<int>{kIdCancel});
 }
 
+// The focus starts on the first control that takes it and Tab, Shift+Tab
+// walk the controls in template order, round the ends; labels and pictures
+// are passed over.
+TEST_F(DialogBoxTest, TabAndShiftTabWalkTheControlsInTemplateOrder) {
+    std::vector<int> walk;
+    setDialogAnswerer([&](WindowHandle dialog, const DialogTemplate&) {
+        QWidget* top = widgetOf(dialog)->window();
+        auto focusedId = [&] {
+            const WindowHandle w = windowOfWidget(top->focusWidget());
+            return w == 0 ? -1 : controlIdOf(w);
+        };
+        auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+            QKeyEvent event(QEvent::KeyPress, key, modifiers);
+            QApplication::sendEvent(top->focusWidget(), &event);
+            walk.push_back(focusedId());
+        };
+        walk.push_back(focusedId());
+        // The edit focused first has its text selected: typing replaces it.
+        auto* edit = qobject_cast<QLineEdit*>(top->focusWidget());
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->selectedText().toStdString(), "start");
+        for (int i = 0; i < 5; ++i) press(Qt::Key_Tab, Qt::NoModifier);
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        pressDialogButton(dialog, kIdOk);
+    });
+    EXPECT_EQ(dialogBox(kDialog, 0, testProc), 42);
+    EXPECT_EQ(walk, (std::vector<int>{kIdName, kIdCase, kIdOk, kIdCancel, kIdApply, kIdName,
+                                      kIdApply, kIdCancel}));
+    EXPECT_TRUE(commands(state) == std::vector<int>{kIdOk});  // Tab pressed no button
+}
+
+// Esc is the Cancel command; the close box is kMsgClose first, so that a
+// procedure can tell the two apart, and Cancel only when it is not handled.
+bool closeAwareProc(WindowHandle dialog, std::uint32_t message, std::uint32_t wParam,
+                    std::uint32_t lParam) {
+    script->messages.push_back({message, wParam, lParam});
+    if (message == kMsgClose) {
+        endDialog(dialog, 99);
+        return true;
+    }
+    if (message == kMsgCommand) endDialog(dialog, static_cast<int>(wParam & 0xFFFF));
+    return message == kMsgCommand;
+}
+
+TEST_F(DialogBoxTest, TheCloseBoxReachesTheProcedureApartFromEsc) {
+    setDialogAnswerer(
+        [](WindowHandle dialog, const DialogTemplate&) { pressDialogCloseBox(dialog); });
+    EXPECT_EQ(dialogBox(kDialog, 0, closeAwareProc), 99);
+    EXPECT_TRUE(commands(state).empty());
+
+    state = {};
+    setDialogAnswerer([](WindowHandle dialog, const DialogTemplate&) {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(widgetOf(dialog)->window()->focusWidget(), &esc);
+    });
+    EXPECT_EQ(dialogBox(kDialog, 0, closeAwareProc), kIdCancel);
+    EXPECT_EQ(commands(state), std::vector<int>{kIdCancel});
+    EXPECT_TRUE(std::none_of(state.messages.begin(), state.messages.end(),
+                             [](const Message& m) { return m.message == kMsgClose; }));
+}
+
 TEST_F(DialogBoxTest, AModelessDialogStaysUntilDestroyedAndPaintsThroughItsProcedure) {
     state.endOn = -5;  // nothing ends it
     state.endOnCancel = false;

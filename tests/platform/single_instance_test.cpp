@@ -293,7 +293,7 @@ TEST_F(SingleInstanceTest, AReservationBelongsToItsConnectionAndEndsWithIt) {
          {"/a"},
          0},
         {"the holder vanishes after its query",
-         {{0, Act::Query, "!QEL"}, {0, Act::Vanish}, {1, Act::HandOver, "/b", true}},
+         {{0, Act::Query, "!QEL"}, {0, Act::Vanish, ""}, {1, Act::HandOver, "/b", true}},
          {"/b"},
          1},
         {"the holder vanishes in the middle of its name",

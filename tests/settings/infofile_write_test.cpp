@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "settings/infofile.h"
 #include "settings/partedit_defs.h"
 #include "settings/settings.h"
+#include "support/info_round_trip.h"
+#include "support/run_as.h"
 #include "support/temp_dir.h"
 
 namespace karven {
@@ -80,9 +83,44 @@ TEST(InfoPaths, EnvironmentChoosesThePlace) {
     for (const Case& c : cases) {
         EXPECT_EQ(infoFilePath(c.karvenIni, c.xdg, c.home), c.expected);
     }
-    EXPECT_EQ(tempInfoPath("/cfg/karven/karven.ini"), "/cfg/karven/karven.~in");
-    EXPECT_EQ(tempInfoPath("/x/HEX.INI"), "/x/HEX.~in");
-    EXPECT_EQ(tempInfoPath("ab"), "");
+}
+
+// The temporary name is never the file itself and never leaves its folder.
+TEST(InfoTempName, StaysBesideTheFileAndDiffersFromIt) {
+    struct Case {
+        const char* path;
+        const char* temporary;
+    };
+    const Case cases[] = {
+        {"/cfg/karven/karven.ini", "/cfg/karven/karven.~in"},
+        {"/x/HEX.INI", "/x/HEX.~in"},
+        {"/x/a.~in", "/x/a.~in~in"},  // replacing would name the file itself
+        {"/x/~in", "/x/~in~in"},
+        {"/x/ab", "/x/ab~in"},  // too short: the folder's name is not cut
+        {"/x/abc", "/x/abc~in"},
+        {"ab", "ab~in"},
+        {"/x/", ""},  // no file named
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tempInfoPath(c.path), c.temporary) << c.path;
+}
+
+TEST_F(InfoWrite, FailedWriteOfAShortOrTildeNameKeepsTheFile) {
+    for (const char* name : {"ab", "x.~in", "~in"}) {
+        const std::string path = dir_ / name;
+        const std::string original = "[PARAMETER]\r\nINIT=1\r\n[EDIT:A]\r\nKEY=K\r\n";
+        writeText(path, original);
+        ASSERT_TRUE(writeInfoFile(path, sampleSnapshot())) << name;
+        EXPECT_NE(readText(path), original) << name;
+        EXPECT_FALSE(test::exists(tempInfoPath(path))) << name;
+
+        // A folder under the temporary name makes the write fail: the file stays.
+        writeText(path, original);
+        ASSERT_EQ(::mkdir(tempInfoPath(path).c_str(), 0755), 0);
+        EXPECT_EQ(writeInfoFile(path, sampleSnapshot()).error, InfoWriteError::CreateFailed);
+        EXPECT_EQ(readText(path), original) << name;
+        ::rmdir(tempInfoPath(path).c_str());
+    }
 }
 
 TEST_F(InfoWrite, ParameterBlockLinesAndFormats) {
@@ -116,6 +154,32 @@ TEST_F(InfoWrite, ParameterBlockLinesAndFormats) {
               std::string::npos);
 }
 
+TEST_F(InfoWrite, ColoursReadAreWrittenBackUnlessNone) {
+    InfoSnapshot s = sampleSnapshot();
+    s.settings.redByte = -1;
+    s.settings.blueByte = 0x1FF;
+    s.settings.greenByte = -2;
+    const std::string block = buildParameterBlock(s);
+    EXPECT_EQ(block.find("REDNUM="), std::string::npos);
+    EXPECT_NE(block.find("BLUENUM=1FF\r\nGREENNUM=FFFFFFFE\r\n"), std::string::npos);
+}
+
+// Inputs that once changed across a rewrite, minimised by the fuzz target
+// (scripts/fuzz.sh), and the properties they broke.
+TEST(InfoRoundTrip, KeptFuzzInputsReadTheSameAfterARewrite) {
+    const std::filesystem::path folder = KARVEN_TEST_DATA "/infofile-fuzz";
+    int inputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::vector<std::uint8_t> bytes = test::readBytes(entry.path());
+        EXPECT_EQ(test::infoRoundTripFault(std::string(bytes.begin(), bytes.end())), "");
+        ++inputs;
+    }
+    EXPECT_GT(inputs, 0);
+    resetAppSettings();
+    resetPartEditTable();
+}
+
 TEST_F(InfoWrite, SnapshotReadsTheCheckMarks) {
     optionMarks().setChecked(kItemKanjiDisplay, true);
     optionMarks().setChecked(kItemShowFileDetail, false);
@@ -129,6 +193,7 @@ TEST_F(InfoWrite, SnapshotReadsTheCheckMarks) {
 }
 
 TEST(InfoRewrite, CopiesEverythingButTheParameterValues) {
+    using namespace std::string_literals;
     const std::string B = "BLOCK\r\n";
     const std::string edit = "[EDIT:Bmp]\r\nKEY=BM\r\n@Width:18,D\r\n%1:one\r\n";
     struct Case {
@@ -153,6 +218,12 @@ TEST(InfoRewrite, CopiesEverythingButTheParameterValues) {
         {"header with more text", "[PARAMETER] x\r\nINIT=1\r\n", "[PARAMETER] x\r\n" + B},
         {"LF-only file", "[PARAMETER]\nINIT=1\n[EDIT:A]\nKEY=B\n",
          "[PARAMETER]\n" + B + "\r\n[EDIT:A]\nKEY=B\n"},
+        {"LF-only header is a header", "[PARAMETER]\nINIT=1\n", "[PARAMETER]\n" + B},
+        {"header followed by NUL", "[PARAMETER]\0x\r\nINIT=1\r\n"s, "[PARAMETER]\0x\r\n"s + B},
+        {"NUL inside the header makes no header", "[PARAM\0ETER]\r\n"s,
+         "[PARAM\0ETER]\r\n[PARAMETER]\r\n"s + B},
+        {"unterminated last line keeps its bytes", "[EDIT:A]\r\nKEY=ABCD",
+         "[EDIT:A]\r\nKEY=ABCD\r\n[PARAMETER]\r\n" + B},
         {"long comment in the section kept whole",
          "[PARAMETER]\r\n;" + std::string(300, 'c') + "\r\nINIT=1\r\n",
          "[PARAMETER]\r\n" + B + ";" + std::string(300, 'c') + "\r\n"},
@@ -267,16 +338,18 @@ TEST_F(InfoWrite, FailuresLeaveTheFileAsItWas) {
 }
 
 TEST_F(InfoWrite, ReadOnlyFolderRefusesTheTemporaryFile) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permission bits do not stop root; the other failure tests cover creation";
-    }
     const std::string folder = dir_ / "ro";
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
     writeText(folder + "/karven.ini", "[PARAMETER]\r\nINIT=1\r\n");
     ::chmod(folder.c_str(), 0555);
-    InfoWriteResult result = writeInfoFile(folder + "/karven.ini", sampleSnapshot());
+    auto attempt = [&] {
+        return static_cast<int>(writeInfoFile(folder + "/karven.ini", sampleSnapshot()).error);
+    };
+    // Permission bits do not stop root: root tries as a user without an account.
+    ::chmod(dir_.path().c_str(), 0755);
+    const int error = ::geteuid() == 0 ? test::runAs(61001, 61001, {}, attempt) : attempt();
     ::chmod(folder.c_str(), 0755);
-    EXPECT_EQ(result.error, InfoWriteError::CreateFailed);
+    EXPECT_EQ(error, static_cast<int>(InfoWriteError::CreateFailed));
     EXPECT_EQ(readText(folder + "/karven.ini"), "[PARAMETER]\r\nINIT=1\r\n");
 }
 

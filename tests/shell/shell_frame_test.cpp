@@ -64,7 +64,7 @@ class Shell : public ::testing::Test {
     void SetUp() override {
         resetDocumentTableForTest();
         resetAppSettings();
-        openPending = 0;
+        resetProgramStateForTest();
         seen.clear();
         platform::clearDialogLog();
         platform::registerWindowClass("ProbeChild", ProbeChildProc);
@@ -79,7 +79,7 @@ class Shell : public ::testing::Test {
         platform::setPopupAnswerer(nullptr);
         platform::setFontAnswerer(nullptr);
         resetDocumentTableForTest();
-        openPending = 0;
+        resetProgramStateForTest();
     }
 
     static std::vector<std::uint8_t> bytes(std::string_view text) {
@@ -103,11 +103,6 @@ class Shell : public ::testing::Test {
         const std::string path = dir / name;
         test::writeBytes(path, test::pattern(size));
         return path;
-    }
-    WindowHandle openByName(const std::string& path) {
-        EXPECT_TRUE(setPendingFileName(path));
-        openPending = 1;
-        return openDocumentWindow(CMD_FILE_OPEN);
     }
     void command(std::uint32_t id) {
         platform::sendMessage(frame, platform::kMsgCommand, id, 0);

@@ -1,15 +1,19 @@
 // The shell's pure pieces: geometry, the hand-off protocol, names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/messages.h"
+#include "document/document_proc.h"
 #include "document/lifecycle.h"
 #include "shell/about.h"
 #include "shell/cli.h"
 #include "shell/handoff.h"
+#include "shell/mdi_child.h"
 #include "shell/shell_state.h"
 #include "shell/toolbar.h"
 #include "view/bar_frame.h"
@@ -80,9 +84,22 @@ TEST(BarFrameGeometry, OneRowAndDetailRow) {
     EXPECT_EQ(two.detailRowText.y, two.top + 5);
 }
 
+// The document window decides what reaches DocumentViewProc; a handler in
+// the procedure's tables that the window does not hand on would never run.
+TEST(DocumentWindow, HandsOnEveryMessageTheDocumentProcedureHandles) {
+    // Sent to the procedure directly: creation (its own case), binding and the
+    // close question (the close sequence), release (the open request).
+    const std::uint32_t direct[] = {platform::kMsgCreate, MSG_BIND_WINDOW, MSG_QUERY_CLOSE,
+                                    MSG_RELEASE_DOCUMENT};
+    for (std::uint32_t message : documentMessages()) {
+        if (std::find(std::begin(direct), std::end(direct), message) != std::end(direct)) continue;
+        EXPECT_TRUE(routedToDocument(message)) << "message " << message;
+    }
+}
+
 TEST(HandoffProtocol, QueryReservesOnceAndRefusesWhileANameIsPending) {
     shell = ShellState{};
-    openPending = 0;
+    resetProgramStateForTest();
     auto tag = [] { return std::string(shell.handoffBuffer, 5); };
 
     answerHandoffQuery();
@@ -113,7 +130,7 @@ TEST(HandoffProtocol, QueryReservesOnceAndRefusesWhileANameIsPending) {
 
 TEST(HandoffProtocol, NameWithoutReservationIsIgnored) {
     shell = ShellState{};
-    openPending = 0;
+    resetProgramStateForTest();
     std::strcpy(shell.handoffBuffer + kHandoffNameOffset, "/etc/passwd");
     takeHandoffName();
     EXPECT_EQ(openPending, 0);

@@ -42,7 +42,7 @@ class EditorFixture : public ::testing::Test {
     void SetUp() override {
         resetDocumentTableForTest();
         resetAppSettings();
-        openPending = 0;
+        resetProgramStateForTest();
         infoPath = dir / "karven.ini";
         const std::string text = "[PARAMETER]\r\nINIT=1\r\nLANGUAGE=ENGLISH\r\n";
         writeBytes(infoPath, {text.begin(), text.end()});
@@ -65,15 +65,13 @@ class EditorFixture : public ::testing::Test {
         setOptionMarks(nullptr);
         resetDocumentTableForTest();
         resetAppSettings();
-        openPending = 0;
+        resetProgramStateForTest();
     }
 
     // Opens the file as the open command does and gives its window a client
     // area of about width x height.
     WindowHandle openFile(const std::string& path, int width, int height) {
-        EXPECT_TRUE(setPendingFileName(path));
-        openPending = 1;
-        doc = openDocumentWindow(CMD_FILE_OPEN);
+        doc = openByName(path);
         EXPECT_NE(doc, 0u);
         platform::runPendingMessages();
         resize(width, height);

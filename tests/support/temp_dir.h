@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -67,6 +68,12 @@ inline std::vector<std::uint8_t> pattern(std::size_t size, std::uint8_t seed = 1
         b = static_cast<std::uint8_t>(x >> 24);
     }
     return bytes;
+}
+
+// Stands in for fsync where a test needs the flush to fail.
+inline int failingSync(int) {
+    errno = EIO;
+    return -1;
 }
 
 inline bool exists(const std::string& path) {

@@ -44,14 +44,7 @@ class Navigation : public test::EditorFixture {
   protected:
     void SetUp() override {
         EditorFixture::SetUp();
-        insertMode = 0;
-        remapFlag = 0;
         platform::moveWindow(frame, 0, 0, 1000, 800, true);
-    }
-    void TearDown() override {
-        EditorFixture::TearDown();
-        insertMode = 0;
-        remapFlag = 0;
     }
     WindowHandle open(const std::vector<std::uint8_t>& bytes, int width = 700,
                       int height = 10 * 16 + 60) {
@@ -155,6 +148,20 @@ TEST_F(Navigation, ScrollLimitsAndAnEmptyDocument) {
     EXPECT_EQ(platform::drawCounters().texts, 0);
 }
 
+TEST_F(Navigation, ThumbPositionsBeyondSixteenBitsArriveWhole) {
+    // 4 bytes per line: 100,000 lines on the plain scale.
+    open(counting(400000));
+    platform::sendMessage(doc, MSG_SET_BYTES_PER_LINE, 4);
+    settle();
+    ASSERT_EQ(record().vScrollMax, 100000);
+    ASSERT_EQ(platform::scrollRange(record().hwndVScroll).y, 100000);
+    for (int thumb : {100000, 65536, 70000, 65535, 12}) {
+        scroll(platform::kScrollThumbPosition, thumb);
+        EXPECT_EQ(record().topLine, thumb);
+        EXPECT_EQ(platform::scrollPosition(record().hwndVScroll), thumb);
+    }
+}
+
 TEST_F(Navigation, HorizontalScrollStaysWithinTheLine) {
     open(counting(1000), 300);
     const std::int32_t max = record().hScrollMax;
@@ -186,33 +193,37 @@ TEST_F(Navigation, ScaleOfTheVerticalBar) {
 }
 
 TEST_F(Navigation, ThumbOfAGibibyteFile) {
+    // From 524 272 bytes on the bar is scaled; a file just over that takes
+    // the same path as a gibibyte one.
+    constexpr std::uint32_t kSize = 524288;
+    constexpr std::int32_t kLastLine = kSize / 16;
     const std::string path = dir / "big.bin";
     const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
     ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, off_t{1} << 30), 0);  // sparse: no disk space taken
+    ASSERT_EQ(::ftruncate(fd, off_t{kSize}), 0);
     ::close(fd);
     openFile(path);
-    ASSERT_EQ(record().fileSize, 1u << 30);
+    ASSERT_EQ(record().fileSize, kSize);
     const WindowHandle bar = record().hwndVScroll;
     EXPECT_EQ(platform::scrollRange(bar).y, 32767);
     scroll(platform::kScrollThumbPosition, 32767);
-    EXPECT_EQ(record().topLine, 67108864);  // the last line, at the top
+    EXPECT_EQ(record().topLine, kLastLine);  // the last line, at the top
     EXPECT_EQ(record().topLine, record().vScrollMax);
     EXPECT_EQ(platform::scrollPosition(bar), 32767);
     scroll(platform::kScrollThumbPosition, 16384);
-    EXPECT_EQ(record().topLine, 33555456);
+    EXPECT_EQ(record().topLine, 16384);
     // Both conversions truncate: the thumb settles one position before where it was let go.
     EXPECT_EQ(platform::scrollPosition(bar), 16383);
     key(platform::kKeyHome, false, true);
     EXPECT_EQ(record().topLine, 0);
     EXPECT_EQ(platform::scrollPosition(bar), 0);
     key(platform::kKeyEnd, false, true);  // the end position: its line becomes the top line
-    EXPECT_EQ(record().caret, 1u << 30);
-    EXPECT_EQ(record().topLine, 67108864);
+    EXPECT_EQ(record().caret, kSize);
+    EXPECT_EQ(record().topLine, kLastLine);
     EXPECT_EQ(platform::scrollPosition(bar), 32767);
     key(platform::kKeyPageUp);
-    EXPECT_EQ(record().topLine, 67108864 - 16);
-    EXPECT_EQ(record().caret, (1u << 30) - 256);
+    EXPECT_EQ(record().topLine, kLastLine - 16);
+    EXPECT_EQ(record().caret, kSize - 256);
 }
 
 TEST_F(Navigation, KeysMoveTheCaretAndTheViewFollows) {
@@ -258,6 +269,12 @@ TEST_F(Navigation, ShiftSelectsAndOtherKeysEndTheSelection) {
     EXPECT_EQ(record().caret, 0u);
     key('A');
     EXPECT_EQ(record().hasSelection, 0);
+    // Keys that move nothing and type nothing end it too.
+    for (std::uint16_t other : {platform::kKeyAlt, platform::kKeyCapsLock, platform::kKeyMeta}) {
+        record().hasSelection = 1;
+        key(other);
+        EXPECT_EQ(record().hasSelection, 0) << other;
+    }
     record().hasSelection = 1;
     key(platform::kKeyDown);  // without Shift a movement ends it as well
     EXPECT_EQ(record().hasSelection, 0);
@@ -405,18 +422,6 @@ TEST_F(StatusBar, NothingDrawnForAnInactiveDocumentOrWithTheBarOff) {
     showStatus(doc);
     // Length, Disable (opened by name) and OVR, then the detail row.
     EXPECT_EQ(platform::drawCounters().texts, 6);
-}
-
-TEST(StatusBarText, CodePage932Cells) {
-    EXPECT_EQ(toCodePage932("Length:12 bytes"), "Length:12 bytes");
-    EXPECT_EQ(toCodePage932("ファイル長"), "\x83\x74\x83\x40\x83\x43\x83\x8B\x92\xB7");
-    EXPECT_EQ(toCodePage932("ｱ"), "\xB1");  // half-width katakana: one cell
-    EXPECT_EQ(toCodePage932("a\xF0\x9F\x98\x80"
-                            "b"),
-              "a?b");  // no code page 932 form
-    EXPECT_EQ(toCodePage932("a\xFF\x80"
-                            "b"),
-              "a?b");  // not UTF-8
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+#include "document/document_proc.h"
+
+#include <iterator>
+
+#include "core/messages.h"
+#include "document/lifecycle.h"
+#include "document/save.h"
+#include "partedit/header_view.h"
+#include "platform/gui.h"
+#include "view/caret.h"
+#include "view/keyboard.h"
+#include "view/layout.h"
+#include "view/painting.h"
+#include "view/scroll.h"
+#include "view/status_bar.h"
+#include "view/view_context.h"
+
+namespace karven {
+namespace {
+
+struct Route {
+    std::uint32_t message;
+    DocumentHandler handler;
+};
+
+// Lifecycle messages: handled without the drawing set-up, and ignored when the
+// window has no record.
+constexpr Route kLifecycleRoutes[] = {
+    {platform::kMsgCreate, handleCreate},
+    {MSG_QUERY_CLOSE, handleQueryClose},
+    {MSG_RELEASE_DOCUMENT, handleRelease},
+    {MSG_BIND_WINDOW, handleBind},
+};
+
+// Every other message of a bound document.
+constexpr Route kDocumentRoutes[] = {
+    {platform::kMsgDestroy, handleRelease},
+    {platform::kMsgKillFocus, handleKillFocus},
+    {MSG_SAVE, handleSave},
+    {MSG_SAVE_AS, handleSaveAs},
+    {platform::kMsgPaint, handlePaint},
+    {MSG_FIT_WINDOW, handleFitWindow},
+    {MSG_FIT_ALL_WINDOWS, handleFitAllWindows},
+    {MSG_SET_BYTES_PER_LINE, handleSetBytesPerLine},
+    {MSG_REPAINT_ALL, handleRepaintAll},
+    {MSG_REPAINT_ROW, handleRepaintRow},
+    {MSG_REPAINT_FROM_ROW, handleRepaintFromRow},
+    {MSG_REPAINT_TO_ROW, handleRepaintToRow},
+    {MSG_CARET_BLINK, handleCaretBlink},
+    {platform::kMsgMouseMove, handleMouseMove},
+    {platform::kMsgLButtonDown, handleLButtonDown},
+    {platform::kMsgLButtonUp, handleLButtonUp},
+    {platform::kMsgMdiActivate, handleMdiActivate},
+    {platform::kMsgVScroll, handleVScroll},
+    {platform::kMsgHScroll, handleHScroll},
+    {platform::kMsgKeyDown, handleKeyDown},
+    {MSG_SHOW_STATUS, handleShowStatus},
+};
+
+template <std::size_t N>
+const Route* findRoute(const Route (&routes)[N], std::uint32_t message) {
+    for (const Route& route : routes)
+        if (route.message == message) return &route;
+    return nullptr;
+}
+
+}  // namespace
+
+MessageResult DocumentViewProc(WindowHandle window, std::uint32_t message, std::uint32_t wParam,
+                               std::uint32_t lParam) {
+    initializeDocumentTable();
+    if (message == MSG_OPEN_DOCUMENT) return handleOpenRequest(window, wParam, lParam);
+
+    const int slot = findDocumentSlot(window);
+    DocumentRecord* record = slot < kMaxDocuments ? &documentTable[slot] : nullptr;
+    if (record && record->viewMode != 1) {
+        const MessageResult result = HeaderViewProc(window, message, wParam, lParam, *record);
+        if (result != kPassOn) return result;
+    }
+
+    if (const Route* route = findRoute(kLifecycleRoutes, message))
+        return record ? route->handler(*record, wParam, lParam) : kHandled;
+    if (!record) return kRefused;
+
+    const Route* route = findRoute(kDocumentRoutes, message);
+    if (!route) return kHandled;
+    // Fonts, metrics and pane surfaces for the handler, released after it.
+    ViewScope drawing(*record);
+    return route->handler(*record, wParam, lParam);
+}
+
+std::vector<std::uint32_t> documentMessages() {
+    std::vector<std::uint32_t> messages;
+    for (const Route& route : kLifecycleRoutes) messages.push_back(route.message);
+    for (const Route& route : kDocumentRoutes) messages.push_back(route.message);
+    return messages;
+}
+
+}  // namespace karven
