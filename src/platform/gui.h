@@ -83,10 +83,18 @@ struct Rect {
 };
 
 Rect clientRect(WindowHandle window);  // 0, 0, width, height
-Rect windowRect(WindowHandle window);  // outer rectangle, screen coordinates
+// Outer rectangle, screen coordinates. For a top-level window: where the
+// window manager put it (the top left of its decorations) and the size of
+// the window itself without those decorations, which is the rectangle that
+// creating a window with it gives back (the decorations' size is not known
+// before the window is on the screen).
+Rect windowRect(WindowHandle window);
 // A child's outer rectangle in its parent's client coordinates.
 Rect windowRectInParent(WindowHandle window);
 Point clientToScreen(WindowHandle window, Point point);
+// A point of the window in the coordinates of the top-level window that holds
+// it, its menu bar included (where the window system's window begins).
+Point clientToTopLevel(WindowHandle window, Point point);
 bool moveWindow(WindowHandle window, int x, int y, int width, int height, bool repaint);
 
 enum class Show { Hide, Normal, Restore, Minimize, Maximize };
@@ -102,6 +110,9 @@ void bringToTop(WindowHandle window);
 void invalidate(WindowHandle window);
 // Paints a window with a pending invalidation now (sends kMsgPaint).
 void updateWindow(WindowHandle window);
+// Runs the event loop until the window manager has shown the top-level
+// window (at most about a second), so that its place is known.
+void waitUntilShown(WindowHandle window);
 
 enum class Metric { VScrollWidth, HScrollHeight, SizeFrameWidth, SizeFrameHeight, CaptionHeight };
 int systemMetric(Metric metric);
@@ -141,6 +152,9 @@ void setScrollRange(WindowHandle bar, int minimum, int maximum, bool redraw);
 void setScrollPosition(WindowHandle bar, int position, bool redraw);
 int scrollPosition(WindowHandle bar);
 Point scrollRange(WindowHandle bar);  // x = minimum, y = maximum
+// The thumb's place of the last kScrollThumbTrack / kScrollThumbPosition the
+// bar sent, in full: the message carries only its low 16 bits.
+int scrollTrackPosition(WindowHandle bar);
 // Test seam: the bar sends `request` (and `position` for thumb requests) as a
 // user's click or drag would.
 void simulateScroll(WindowHandle bar, std::uint32_t request, int position = 0);
