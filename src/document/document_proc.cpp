@@ -8,6 +8,7 @@
 #include "document/save.h"
 #include "partedit/header_view.h"
 #include "platform/gui.h"
+#include "print/print_job.h"
 #include "resources/menus.h"
 #include "view/caret.h"
 #include "view/keyboard.h"
@@ -57,6 +58,8 @@ constexpr Route kDocumentRoutes[] = {
     {platform::kMsgHScroll, handleHScroll},
     {platform::kMsgKeyDown, handleEditKeyDown},
     {MSG_SHOW_STATUS, handleShowStatus},
+    {DOC_COMMAND_BASE + CMD_EDIT_HEADER_INFO, enterHeaderView},
+    {DOC_COMMAND_BASE + CMD_FILE_PRINT, handlePrint},
     // Editing: typed bytes, the clipboard, byte-range edits and the modes.
     {platform::kMsgChar, handleChar},
     {DOC_COMMAND_BASE + CMD_EDIT_COPY, handleCopy},
@@ -84,6 +87,7 @@ MessageResult DocumentViewProc(WindowHandle window, std::uint32_t message, std::
 
     const int slot = findDocumentSlot(window);
     DocumentRecord* record = slot < kMaxDocuments ? &documentTable[slot] : nullptr;
+    if (record && holdWhilePrinting(*record, message)) return kRefused;
     if (record && record->viewMode != 1) {
         const MessageResult result = HeaderViewProc(window, message, wParam, lParam, *record);
         if (result != kPassOn) return result;

@@ -6,9 +6,12 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 #include <utility>
 
@@ -82,7 +85,9 @@ BoxAnswer showBox(const BoxRequest& request) {
     for (const IconEntry& entry : kIcons)
         if (entry.icon == request.icon) box.setIcon(entry.qt);
     box.setText(fromUtf8(request.text));
-    box.setWindowTitle(fromUtf8(request.caption));
+    // A box without a caption shows none; an empty title would make the
+    // window system show the program's name instead.
+    box.setWindowTitle(request.caption.empty() ? QStringLiteral(" ") : fromUtf8(request.caption));
     for (const ButtonsEntry& entry : kButtons) {
         if (entry.buttons != request.buttons) continue;
         box.setStandardButtons(entry.set);
@@ -95,6 +100,16 @@ BoxAnswer showBox(const BoxRequest& request) {
     return safeAnswer(request.buttons);
 }
 
+// The dialog adds the suffix itself; an answered name gets it the same way.
+std::string withDefaultSuffix(std::string name, const std::string& suffix) {
+    if (suffix.empty()) return name;
+    const std::size_t slash = name.rfind('/');
+    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot <= base) name += "." + suffix;
+    return name;
+}
+
 std::optional<FileDialogResult> showFileDialog(const FileDialogRequest& request, bool save) {
     QFileDialog dialog(ownerWidget(request.owner), fromUtf8(request.title));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -103,7 +118,10 @@ std::optional<FileDialogResult> showFileDialog(const FileDialogRequest& request,
     const QString description = request.filterDescription.empty()
                                     ? QStringLiteral("*")
                                     : fromUtf8(request.filterDescription);
-    dialog.setNameFilter(description + QStringLiteral(" (*)"));
+    const QString pattern =
+        request.filterPattern.empty() ? QStringLiteral("*") : fromUtf8(request.filterPattern);
+    dialog.setNameFilter(description + QStringLiteral(" (") + pattern + QStringLiteral(")"));
+    dialog.setDefaultSuffix(fromUtf8(request.defaultSuffix));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     // A pattern such as "*" is no name to preselect: the filter already shows every file.
     if (!request.initialName.empty() &&
@@ -123,7 +141,19 @@ std::optional<FileDialogResult> showFileDialog(const FileDialogRequest& request,
         }
     }
 
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        const QString chosen = dialog.selectedFiles().front();
+        if (!save || !request.confirmCreate || request.createQuestion.empty() ||
+            QFileInfo::exists(chosen))
+            break;
+        QString question = fromUtf8(request.createQuestion);
+        question.replace(QStringLiteral("%s"), chosen);
+        trace("box", question.toStdString());
+        if (QMessageBox::question(&dialog, dialog.windowTitle(), question) == QMessageBox::Yes)
+            break;
+    }
     FileDialogResult result;
     result.name = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
     // Without the box (a layout Qt did not build as a grid) the untouched box's state holds.
@@ -136,9 +166,14 @@ std::optional<FileDialogResult> fileDialog(const FileDialogRequest& request, boo
     DialogState& s = dialogState();
     s.fileDialogs.push_back({request, save});
     // Called through a copy: an answerer may replace itself while it answers.
-    if (FileDialogAnswerer answerer = s.fileAnswerer) return answerer(request, save);
-    if (isHeadless()) return std::nullopt;
-    return showFileDialog(request, save);
+    std::optional<FileDialogResult> chosen;
+    if (FileDialogAnswerer answerer = s.fileAnswerer) {
+        chosen = answerer(request, save);
+    } else if (!isHeadless()) {
+        chosen = showFileDialog(request, save);
+    }
+    if (chosen) chosen->name = withDefaultSuffix(chosen->name, request.defaultSuffix);
+    return chosen;
 }
 
 }  // namespace
@@ -153,6 +188,27 @@ BoxAnswer safeAnswer(BoxButtons buttons) {
             break;
     }
     return BoxAnswer::Ok;
+}
+
+void useToolkitLanguage(int language) {
+    static QTranslator* japanese = nullptr;
+    if (!QCoreApplication::instance()) return;
+    if (language != 0) {
+        if (japanese) QCoreApplication::removeTranslator(japanese);
+        return;
+    }
+    if (!japanese) {
+        japanese = new QTranslator(QCoreApplication::instance());
+        if (!japanese->load(QStringLiteral("qt_ja"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            delete japanese;
+            japanese = nullptr;
+            return;
+        }
+    }
+    QCoreApplication::installTranslator(japanese);
+    // Tells the end-to-end tests which translation the toolkit's texts use.
+    trace("toolkit-language", japanese->language().toStdString());
 }
 
 BoxAnswer messageBox(const BoxRequest& request) {

@@ -15,6 +15,9 @@ namespace karven::platform {
 
 // More window messages (numbers fixed like those in window.h).
 inline constexpr std::uint32_t kMsgSize = 5;  // lParam = width | height << 16 (client area)
+// Sent to a top-level window: wParam 1 when it has become the active window
+// (the user came back to it), 0 when it stopped being it.
+inline constexpr std::uint32_t kMsgActivate = 6;
 inline constexpr std::uint32_t kMsgWindowPosChanged = 0x47;
 inline constexpr std::uint32_t kMsgInitDialog = 0x110;
 inline constexpr std::uint32_t kMsgHScroll =
@@ -80,22 +83,36 @@ struct Rect {
 };
 
 Rect clientRect(WindowHandle window);  // 0, 0, width, height
-Rect windowRect(WindowHandle window);  // outer rectangle, screen coordinates
+// Outer rectangle, screen coordinates. For a top-level window: where the
+// window manager put it (the top left of its decorations) and the size of
+// the window itself without those decorations, which is the rectangle that
+// creating a window with it gives back (the decorations' size is not known
+// before the window is on the screen).
+Rect windowRect(WindowHandle window);
 // A child's outer rectangle in its parent's client coordinates.
 Rect windowRectInParent(WindowHandle window);
 Point clientToScreen(WindowHandle window, Point point);
+// A point of the window in the coordinates of the top-level window that holds
+// it, its menu bar included (where the window system's window begins).
+Point clientToTopLevel(WindowHandle window, Point point);
 bool moveWindow(WindowHandle window, int x, int y, int width, int height, bool repaint);
 
 enum class Show { Hide, Normal, Restore, Minimize, Maximize };
 void showWindow(WindowHandle window, Show how);
 bool isVisible(WindowHandle window);
 bool isMinimized(WindowHandle window);
+// A disabled window shows greyed and takes no input.
+void enableWindow(WindowHandle window, bool enabled);
+bool isWindowEnabled(WindowHandle window);
 void bringToTop(WindowHandle window);
 
 // Marks the whole window for painting; kMsgPaint follows from the event loop.
 void invalidate(WindowHandle window);
 // Paints a window with a pending invalidation now (sends kMsgPaint).
 void updateWindow(WindowHandle window);
+// Runs the event loop until the window manager has shown the top-level
+// window (at most about a second), so that its place is known.
+void waitUntilShown(WindowHandle window);
 
 enum class Metric { VScrollWidth, HScrollHeight, SizeFrameWidth, SizeFrameHeight, CaptionHeight };
 int systemMetric(Metric metric);

@@ -27,6 +27,8 @@ constexpr std::array kTexts{
     Wording{TextId::ReadOnlyBox, "読み込み専用", "Read only"},
     Wording{TextId::OverwriteQuestion, "このファイルは変更されています。このまま重ね書きしますか？",
             "Overwrite ?"},
+    Wording{TextId::CreateQuestion, "%s\nこのファイルは存在しません。作成しますか？",
+            "%s\nThis file does not exist.\nCreate the file?"},
     Wording{TextId::CantCreateInfoFile, "情報ファイルが作成出来ません",
             "Can't create information file."},
     Wording{TextId::TooManyPartEditInfo, "部分編集情報が多すぎるので部分編集が出来ません",
@@ -75,6 +77,11 @@ constexpr std::array kTexts{
     Wording{TextId::SavedNotFlushed,
             "保管しましたが、変更はまだディスクに書き込まれていないかもしれません",
             "Saved, but the change may not be on disk yet."},
+    Wording{TextId::ReloadPartQuestion, "専用エディタでの変更点を取り込みますか？",
+            "Reload modification by other editer."},
+    Wording{TextId::PartCantExecute, "ファイルが実行出来ません", "Can't execute file."},
+    Wording{TextId::PartNoAssociation, "ファイルに関連付けがありません", "Can't execute file."},
+    Wording{TextId::AbortPrinting, "印刷を中止しました", "Abort printing"},
 };
 static_assert(kTexts.size() == static_cast<std::size_t>(TextId::Count));
 

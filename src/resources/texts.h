@@ -21,6 +21,7 @@ enum class TextId {
     AllFilesFilter,
     ReadOnlyBox,
     OverwriteQuestion,
+    CreateQuestion,  // "%s" = the new file's name
     CantCreateInfoFile,
     TooManyPartEditInfo,
     EditorButton,
@@ -58,6 +59,10 @@ enum class TextId {
     SavePartTitle,
     BackupNameTooLong,  // "%s" = the backup name
     SavedNotFlushed,
+    ReloadPartQuestion,
+    PartCantExecute,    // no editor named: the association lookup failed
+    PartNoAssociation,  // no editor named: no program for the copy's type
+    AbortPrinting,
     Count
 };
 

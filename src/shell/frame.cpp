@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "document/lifecycle.h"
 #include "platform/dialog_box.h"
+#include "platform/dialogs.h"
 #include "platform/drop.h"
 #include "platform/gui.h"
 #include "platform/mdi.h"
@@ -223,6 +224,7 @@ void saveStatus(std::uint32_t) {
 
 void flipLanguage(std::uint32_t) {
     appSettings.language = appSettings.language == 0 ? 1 : 0;
+    platform::useToolkitLanguage(appSettings.language);
 }
 
 void cascade(std::uint32_t) {
@@ -311,6 +313,7 @@ constexpr CommandRoute kCommands[] = {
 bool runCommand(std::uint32_t id) {
     for (const CommandRoute& route : kCommands) {
         if (route.id != id) continue;
+        platform::trace("command", std::to_string(id));
         route.action(id);
         return true;
     }
@@ -359,6 +362,10 @@ platform::MessageResult FrameWndProc(WindowHandle window, std::uint32_t message,
         case platform::kMsgSetFocus:
             postToActiveDocument(MSG_FRAME_FOCUS);
             return platform::defaultFrameProc(window, shell.mdiClient, message, wParam, lParam);
+        case platform::kMsgActivate:
+            // The user is back in the program: the keyboard comes to the frame.
+            if (wParam != 0) postToActiveDocument(MSG_FRAME_FOCUS);
+            return 0;
         case platform::kMsgPaint:
             layout(window);
             return 0;
@@ -383,6 +390,9 @@ platform::MessageResult FrameWndProc(WindowHandle window, std::uint32_t message,
             return 0;
         case MSG_HANDOFF_OPEN:
             takeHandoffName();
+            return 0;
+        case MSG_HANDOFF_RELEASE:
+            releaseHandoff();
             return 0;
         default:
             return platform::defaultFrameProc(window, shell.mdiClient, message, wParam, lParam);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/gui.h"
 #include "platform/paint.h"
 #include "resources/menus.h"
 #include "shell/shell_state.h"
@@ -38,6 +39,14 @@ void drawButtonWindow(WindowHandle window, platform::Surface& surface, ButtonLoo
 
 void drawButtonNow(WindowHandle window, ButtonLook look) {
     if (auto surface = platform::windowSurface(window)) drawButtonWindow(window, *surface, look);
+}
+
+// Where the button stands in the frame's window, for end-to-end tests that
+// click it (the window manager may move the frame after the first paint).
+void traceButtonPlace(WindowHandle window) {
+    const platform::Point at = platform::clientToTopLevel(window, {0, 0});
+    platform::trace("button", std::to_string(platform::controlIdOf(window)) + " " +
+                                  std::to_string(at.x) + " " + std::to_string(at.y));
 }
 
 }  // namespace
@@ -81,6 +90,7 @@ platform::MessageResult CustomButtonProc(WindowHandle window, std::uint32_t mess
             // A repaint always shows the raised look, also while the button is held.
             if (auto surface = platform::beginPaint(window))
                 drawButtonWindow(window, *surface, ButtonLook::Raised);
+            traceButtonPlace(window);
             return 0;
         case platform::kMsgLButtonDown:
             drawButtonNow(window, ButtonLook::Pressed);
