@@ -164,12 +164,15 @@ MessageResult handleChar(DocumentRecord& record, std::uint32_t wParam, std::uint
     return kHandled;
 }
 
+bool isUndoKey(std::uint32_t message, std::uint32_t wParam, std::uint32_t lParam) {
+    return message == platform::kMsgKeyDown && (wParam & 0xFFFF) == platform::kKeyBack &&
+           (lParam & kKeyThroughAccelerators) == 0 && platform::isKeyDown(platform::kKeyAlt);
+}
+
 MessageResult handleEditKeyDown(DocumentRecord& record, std::uint32_t wParam,
                                 std::uint32_t lParam) {
-    const bool undoKey = (wParam & 0xFFFF) == platform::kKeyBack &&
-                         (lParam & kKeyThroughAccelerators) == 0 &&
-                         platform::isKeyDown(platform::kKeyAlt);
-    if (!undoKey) return handleKeyDown(record, wParam, lParam);
+    if (!isUndoKey(platform::kMsgKeyDown, wParam, lParam))
+        return handleKeyDown(record, wParam, lParam);
     return turnJournal(record, platform::isKeyDown(platform::kKeyShift));
 }
 

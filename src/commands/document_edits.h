@@ -33,6 +33,9 @@ JournalResult applyUndoableReplace(DocumentRecord& record, std::uint32_t offset,
 
 // A character message: one typed byte in code page 932.
 MessageResult handleChar(DocumentRecord& record, std::uint32_t wParam, std::uint32_t lParam);
+// Whether a message is the undo or redo key (a key-down of Backspace with
+// Alt held): a change of the bytes like a typed byte.
+bool isUndoKey(std::uint32_t message, std::uint32_t wParam, std::uint32_t lParam);
 // A key-down: Alt+Backspace undoes, Shift+Alt+Backspace redoes; every other
 // key goes on to navigation.
 MessageResult handleEditKeyDown(DocumentRecord& record, std::uint32_t wParam, std::uint32_t lParam);

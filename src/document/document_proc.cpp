@@ -87,7 +87,9 @@ MessageResult DocumentViewProc(WindowHandle window, std::uint32_t message, std::
 
     const int slot = findDocumentSlot(window);
     DocumentRecord* record = slot < kMaxDocuments ? &documentTable[slot] : nullptr;
-    if (record && holdWhilePrinting(*record, message)) return kRefused;
+    // Undo and redo are held back while printing as a typed byte is.
+    const std::uint32_t change = isUndoKey(message, wParam, lParam) ? platform::kMsgChar : message;
+    if (record && holdWhilePrinting(*record, change)) return kRefused;
     if (record && record->viewMode != 1) {
         const MessageResult result = HeaderViewProc(window, message, wParam, lParam, *record);
         if (result != kPassOn) return result;

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "commands/document_edits.h"
+#include "core/document_bytes.h"
 #include "core/messages.h"
 #include "document/document_proc.h"
 #include "platform/dialog_box.h"
@@ -94,12 +98,20 @@ TEST_F(PrintCommand, AnAbortOnPageTwoKeepsPageOneAndSaysSo) {
 TEST_F(PrintCommand, WhileItPrintsTheDocumentIsNeitherChangedNorClosed) {
     openBytes(test::pattern(16 * 300), 600, 300);
     const int slot = record().slotIndex;
-    record().modified = 1;  // closing asks
+    record().readOnly = 0;
+    const std::uint8_t nine = 9;
+    applyUndoableReplace(record(), 0, 1, {&nine, 1}, 0);  // closing asks; undo has a step
     bool tried = false;
+    int turns = 0;
     std::size_t beepsWhilePrinting = 0;
     setPrintTurnWatcher([&](WindowHandle, int) {
+        // Undo, queued behind the print's own work, comes a few turns later.
+        if (++turns == 4) {
+            EXPECT_EQ(documentBytes(record())[0], 9);
+        }
         if (tried) return;
         tried = true;
+        platform::simulateKey(doc, platform::kKeyBack, false, false, true);
         platform::clearDialogLog();
         const std::uint32_t edits[] = {platform::kMsgChar, DOC_COMMAND_BASE + CMD_EDIT_PASTE,
                                        DOC_COMMAND_BASE + CMD_EDIT_DELETE,
@@ -112,7 +124,12 @@ TEST_F(PrintCommand, WhileItPrintsTheDocumentIsNeitherChangedNorClosed) {
     });
     print();
     EXPECT_TRUE(tried);
+    EXPECT_GE(turns, 4);
     EXPECT_EQ(beepsWhilePrinting, 5u);
+    // The undo key's beep came later, from the queue.
+    EXPECT_EQ(
+        std::count(platform::beeps().begin(), platform::beeps().end(), platform::BeepKind::Simple),
+        6);
     EXPECT_EQ(documentTable[slot].viewMode, 1);
     EXPECT_GT(pages().size(), 1u);
     // Printing over, the question comes; No closes the window.
