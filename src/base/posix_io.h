@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -49,9 +50,12 @@ struct IoResult {
 IoResult readAll(int fd, void* data, std::size_t size, std::size_t piece = kIoPiece);
 // Writes all `size` bytes, repeating interrupted calls and short writes.
 IoResult writeAll(int fd, const void* data, std::size_t size, std::size_t piece = kIoPiece);
+// writeAll for a socket: a peer that has gone away is the error EPIPE, never
+// the signal SIGPIPE that would end the process.
+IoResult sendAll(int fd, const void* data, std::size_t size);
 // Appends everything up to the end of the file to `out`, for files whose size
 // is not known beforehand; EFBIG once more than `limit` bytes would be read.
-int readToEnd(int fd, std::string& out, std::size_t limit);
+int readToEnd(int fd, std::string& out, std::size_t limit = SIZE_MAX);
 
 // The folder part of `path` ("." for a bare name, "/" for a name in the root)
 // and its last component.

@@ -2,6 +2,8 @@
 
 #include "partedit/part_files.h"
 
+#include "base/posix_io.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -120,19 +122,15 @@ int launchDetached(const std::string& program, const std::vector<std::string>& a
         ::_exit(127);
     }
     const int forkError = child < 0 ? errno : 0;
+    const posix::UniqueFd reader(report[0]);
     ::close(report[1]);
     if (child > 0) {
         while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
         }
     }
-    int error = forkError;
-    if (error == 0) {
-        ssize_t n;
-        while ((n = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
-        }
-        if (n != static_cast<ssize_t>(sizeof error)) error = 0;
-    }
-    ::close(report[0]);
+    if (forkError) return forkError;
+    int error = 0;
+    if (posix::readAll(reader.get(), &error, sizeof error).done != sizeof error) error = 0;
     return error;
 }
 

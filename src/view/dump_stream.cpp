@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +9,7 @@
 #include <memory>
 
 #include "base/charclass.h"
+#include "base/posix_io.h"
 #include "view/format.h"
 #include "view/lead_runs.h"
 
@@ -186,13 +186,6 @@ void DumpStream::finish(DumpText& out) {
 
 namespace {
 
-struct FdCloser {
-    int fd;
-    ~FdCloser() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
 DumpFileResult failure(DumpFileError error, int errnoValue) {
     return {error, errnoValue};
 }
@@ -204,12 +197,11 @@ DumpFileResult dumpFile(const std::string& path, const DumpOptions& options, con
     if (!isValidBytesPerLine(options.bytesPerLine) || chunkSize == 0) {
         return failure(DumpFileError::OpenFailed, EINVAL);
     }
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return failure(DumpFileError::OpenFailed, errno);
-    FdCloser closer{fd};
+    const posix::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return failure(DumpFileError::OpenFailed, errno);
 
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return failure(DumpFileError::ReadFailed, errno);
+    if (::fstat(fd.get(), &st) != 0) return failure(DumpFileError::ReadFailed, errno);
     if (S_ISDIR(st.st_mode)) return failure(DumpFileError::ReadFailed, EISDIR);
     if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > kMaxDumpBytes) {
         return failure(DumpFileError::TooLarge, EFBIG);
@@ -219,19 +211,16 @@ DumpFileResult dumpFile(const std::string& path, const DumpOptions& options, con
     std::unique_ptr<std::uint8_t[]> chunk(new std::uint8_t[chunkSize]);
     DumpText text;
     for (;;) {
-        ssize_t got = ::read(fd, chunk.get(), chunkSize);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return failure(DumpFileError::ReadFailed, errno);
-        }
-        if (got == 0) break;
-        if (!stream.feed({chunk.get(), static_cast<std::size_t>(got)}, text)) {
+        const posix::IoResult got = posix::readAll(fd.get(), chunk.get(), chunkSize, chunkSize);
+        if (got.error) return failure(DumpFileError::ReadFailed, got.error);
+        if (!stream.feed({chunk.get(), got.done}, text)) {
             return failure(DumpFileError::TooLarge, EFBIG);
         }
         if (!text.empty()) {
             if (int err = sink(text.view())) return failure(DumpFileError::WriteFailed, err);
             text.clear();
         }
+        if (got.done < chunkSize) break;  // the end of the file
     }
     stream.finish(text);
     if (int err = sink(text.view())) return failure(DumpFileError::WriteFailed, err);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +35,30 @@ TEST(PosixIo, WholeReadsAndWritesThroughAPipeOfShortCalls) {
     ASSERT_EQ(read.done, bytes.size());  // the end came first: a short read, no error
     got.resize(read.done);
     EXPECT_EQ(got, bytes);
+}
+
+// Sockets: a peer gone away is an error (never SIGPIPE), a peer that has
+// finished is a short read without one.
+TEST(PosixIo, WholeReadsAndWritesOnASocketWhosePeerIsGone) {
+    struct Case {
+        const char* what;
+        bool send;
+        std::size_t done;
+        int error;
+    };
+    const Case cases[] = {{"send", true, 0, EPIPE}, {"read", false, 3, 0}};
+    for (const Case& c : cases) {
+        int ends[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+        UniqueFd ours(ends[0]), peer(ends[1]);
+        ASSERT_EQ(writeAll(peer.get(), "abc", 3).done, 3u);
+        peer.reset();
+        char got[8];
+        const IoResult result =
+            c.send ? sendAll(ours.get(), "xyz", 3) : readAll(ours.get(), got, sizeof got);
+        EXPECT_EQ(result.done, c.done) << c.what;
+        EXPECT_EQ(result.error, c.error) << c.what;
+    }
 }
 
 TEST(PosixIo, ReadToEndStopsAtItsLimit) {
