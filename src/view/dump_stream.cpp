@@ -10,6 +10,7 @@
 
 #include "base/charclass.h"
 #include "base/posix_io.h"
+#include "core/document_file.h"
 #include "view/format.h"
 #include "view/lead_runs.h"
 
@@ -228,21 +229,15 @@ DumpFileResult dumpFile(const std::string& path, const DumpOptions& options, con
 }
 
 std::string describeDumpError(const DumpFileResult& result) {
-    if (result.error == DumpFileError::TooLarge) return "File too large (4 GiB or more)";
-    if (result.errnoValue != 0) return std::strerror(result.errnoValue);
-    switch (result.error) {
-        case DumpFileError::None:
-            return "Success";
-        case DumpFileError::OpenFailed:
-            return "Cannot open";
-        case DumpFileError::ReadFailed:
-            return "Read error";
-        case DumpFileError::WriteFailed:
-            return "Write error";
-        case DumpFileError::TooLarge:
-            break;
-    }
-    return "Unknown error";
+    static constexpr posix::ErrorText<DumpFileError> kTexts[] = {
+        {DumpFileError::TooLarge, kTooLargeText, false},
+        {DumpFileError::None, "Success", true},
+        {DumpFileError::OpenFailed, "Cannot open", true},
+        {DumpFileError::ReadFailed, "Read error", true},
+        {DumpFileError::WriteFailed, "Write error", true},
+    };
+    return posix::describeError<DumpFileError>(result.error, result.errnoValue, kTexts,
+                                               "Unknown error");
 }
 
 }  // namespace karven

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -87,6 +88,26 @@ TEST(PosixIo, FoldersAndLastComponents) {
     for (const Case& c : cases) {
         EXPECT_EQ(directoryOf(c.path), c.directory) << c.path;
         EXPECT_EQ(lastComponent(c.path), c.last) << c.path;
+    }
+}
+
+TEST(PosixIo, ErrorsReadAsTheirRowOrTheSystemsText) {
+    enum class Kind { Fixed, Deferring, Missing };
+    static constexpr ErrorText<Kind> kTexts[] = {{Kind::Fixed, "fixed", false},
+                                                 {Kind::Deferring, "deferring", true}};
+    struct Case {
+        Kind kind;
+        int errnoValue;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {Kind::Fixed, ENOENT, "fixed"},    {Kind::Deferring, ENOENT, std::strerror(ENOENT)},
+        {Kind::Deferring, 0, "deferring"}, {Kind::Missing, EIO, std::strerror(EIO)},
+        {Kind::Missing, 0, "other"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(describeError<Kind>(c.kind, c.errnoValue, kTexts, "other"), c.expected)
+            << static_cast<int>(c.kind) << " " << c.errnoValue;
     }
 }
 
