@@ -47,13 +47,18 @@ platform::BoxAnswer askWithCaption(TextId text, TextId caption, BeepKind beep, B
     return platform::messageBox(box);
 }
 
-// Released when the scan ends, however it ends.
-class WaitCursor {
+// The wait cursor over a scan, however it ends. Nothing of the window is
+// drawn while the scan runs, so it is drawn again afterwards.
+class Scan {
   public:
-    WaitCursor() { platform::setWaitCursor(true); }
-    ~WaitCursor() { platform::setWaitCursor(false); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+    explicit Scan(platform::WindowHandle window) : window_(window) {}
+    ~Scan() { platform::invalidate(window_); }
+    Scan(const Scan&) = delete;
+    Scan& operator=(const Scan&) = delete;
+
+  private:
+    platform::WaitCursor waiting_;
+    platform::WindowHandle window_;
 };
 
 }  // namespace
@@ -64,7 +69,7 @@ std::int32_t SearchDocument(DocumentRecord& record, SearchDirection direction,
     hideCaret(record);
     SearchResult result{};
     {
-        const WaitCursor waiting;
+        const Scan scan(record.hwndDocument);
         result = searchBytes(bytesOf(record), record.caret, record.caretPane, findText, matchCase,
                              direction);
     }
@@ -158,7 +163,7 @@ std::int32_t FindDifference(DocumentRecord& record, bool fromStart) {
     const std::uint64_t start = fromStart ? 0 : std::uint64_t{record.caret} + 1;
     std::optional<std::uint32_t> difference;
     {
-        const WaitCursor waiting;
+        const Scan scan(record.hwndDocument);
         difference = firstDifference(data, active, start, shortest);
     }
     if (!difference) {
