@@ -10,7 +10,9 @@
 #include "commands/jump.h"
 #include "core/messages.h"
 #include "core/program_state.h"
+#include "platform/dialog_box.h"
 #include "platform/templates.h"
+#include "resources/dialogs.h"
 #include "support/dialog_script.h"
 #include "support/editor_fixture.h"
 
@@ -232,6 +234,89 @@ TEST_F(DocumentCommands, ReachedFromKeysMenusToolbarAndPopup) {
         EXPECT_EQ(boxes(), std::vector<std::string>{"Can't execute"});
     }
     record().modified = 0;
+}
+
+// What the frame does after each command dialog, as the document sees it.
+TEST_F(DocumentCommands, DialogsLeadToTheDocumentMessage) {
+    std::vector<std::uint8_t> bytes(0x100, 0);
+    bytes[0x40] = 0xAB;
+    bytes[0x80] = 0xAB;
+    openBytes(bytes, 300, 150);
+    struct Case {
+        const char* name;
+        std::uint32_t command;
+        int edit;
+        std::string text;
+        int button;
+        std::uint32_t caret, caretAfter;
+        std::int32_t bytesPerLineAfter;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"find forward", CMD_EDIT_FIND, kIdFindText, "AB", kIdFindForward, 0, 0x40, 16, {}},
+        {"find backward", CMD_EDIT_FIND, kIdFindText, "AB", kIdFindBackward, 0x90, 0x80, 16, {}},
+        {"find cancelled", CMD_EDIT_FIND, kIdFindText, "AB", kIdFindCancel, 0, 0, 16, {}},
+        {"empty forward", CMD_EDIT_FIND, kIdFindText, "", kIdFindForward, 0, 0, 16, {}},
+        {"empty backward",
+         CMD_EDIT_FIND,
+         kIdFindText,
+         "",
+         kIdFindBackward,
+         0x90,
+         0x90,
+         16,
+         {"Nothing strings"}},
+        {"jump", CMD_EDIT_JUMP, kIdJumpText, "+10", kIdJumpGo, 0x20, 0x30, 16, {}},
+        {"jump cancelled", CMD_EDIT_JUMP, kIdJumpText, "+10", kIdJumpCancel, 0x20, 0x20, 16, {}},
+        {"display 20",
+         CMD_OPTION_DISPLAY_BYTES,
+         kIdDispByteValue,
+         "20",
+         kIdDispByteOk,
+         0,
+         0,
+         32,
+         {}},
+        {"display 41",
+         CMD_OPTION_DISPLAY_BYTES,
+         kIdDispByteValue,
+         "41",
+         kIdDispByteOk,
+         0,
+         0,
+         32,
+         {}},
+        {"display empty",
+         CMD_OPTION_DISPLAY_BYTES,
+         kIdDispByteValue,
+         "",
+         kIdDispByteOk,
+         0,
+         0,
+         16,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::DialogScript script;
+        platform::setDialogAnswerer([&c](WindowHandle dialog, const platform::DialogTemplate&) {
+            platform::setDialogItemText(dialog, c.edit, c.text);
+            platform::pressDialogButton(dialog, c.button);
+        });
+        record().caret = c.caret;
+        platform::sendMessage(frame, platform::kMsgCommand, c.command);
+        platform::runPendingMessages();
+        EXPECT_EQ(record().caret, c.caretAfter);
+        EXPECT_EQ(record().bytesPerLine, c.bytesPerLineAfter);
+        EXPECT_EQ(boxes(), c.boxes);
+    }
+    platform::setDialogAnswerer([](WindowHandle dialog, const platform::DialogTemplate&) {
+        platform::setDialogItemText(dialog, kIdColourBlue, "ab");
+        platform::pressDialogButton(dialog, kIdColourOk);
+    });
+    platform::sendMessage(frame, platform::kMsgCommand, CMD_OPTION_COLOR);
+    platform::setDialogAnswerer(nullptr);
+    EXPECT_EQ(appSettings.blueByte, 0xAB);
 }
 
 }  // namespace
