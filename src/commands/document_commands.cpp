@@ -1,5 +1,6 @@
 #include "commands/document_commands.h"
 
+#include <cstdio>
 #include <span>
 #include <vector>
 
@@ -32,6 +33,13 @@ void clearSelection(DocumentRecord& record) {
 void postCaretCheckIfHidden(DocumentRecord& record) {
     if (locateCaret(record) != CaretPlace::Visible)
         platform::postMessage(record.hwndDocument, platform::kMsgKeyDown, 0, 0);
+}
+
+// "caret NAME OFFSET PANE" in the trace: where a command left the caret.
+void traceCaret(const DocumentRecord& record) {
+    char place[32];
+    std::snprintf(place, sizeof place, " %X %d", record.caret, record.caretPane);
+    platform::trace("caret", std::string(record.name()) + place);
 }
 
 // A box with a caption, owned by the frame, after its beep.
@@ -93,6 +101,7 @@ std::int32_t SearchDocument(DocumentRecord& record, SearchDirection direction,
                            BoxIcon::Warning);
             break;
     }
+    traceCaret(record);
     return kHandled;
 }
 
@@ -101,6 +110,7 @@ std::int32_t JumpToAddress(DocumentRecord& record, std::string_view jumpText) {
     hideCaret(record);
     if (record.caretPane == 1) record.caretPane = 0;
     record.caret = jumpTarget(parseJumpText(jumpText), record.caret, record.fileSize);
+    traceCaret(record);
     postCaretCheckIfHidden(record);
     return kHandled;
 }
@@ -125,6 +135,7 @@ std::int32_t NextMark(DocumentRecord& record) {
         return kHandled;
     }
     record.caret = *mark;
+    traceCaret(record);
     postCaretCheckIfHidden(record);
     return kHandled;
 }
@@ -173,6 +184,7 @@ std::int32_t FindDifference(DocumentRecord& record, bool fromStart) {
     }
     for (DocumentRecord* document : taking) {
         document->caret = *difference;
+        traceCaret(*document);
         platform::sendMessage(document->hwndDocument, platform::kMsgKeyDown, 0, 0);
     }
     return kHandled;

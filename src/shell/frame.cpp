@@ -23,6 +23,7 @@
 #include "shell/handoff.h"
 #include "shell/mdi_child.h"
 #include "shell/shell_state.h"
+#include "shell/toolbar.h"
 #include "view/bar_frame.h"
 
 namespace karven {
@@ -79,6 +80,7 @@ void layout(WindowHandle frame) {
     surface.reset();
     platform::moveWindow(shell.toolbarWindow, 0, 0, W, std::max(0, bar - 1), true);
     platform::moveWindow(shell.mdiClient, 0, bar, W, std::max(0, bottom - bar), true);
+    if (bar > 0) traceToolbarPlaces(shell.toolbarWindow);
     postToActiveDocument(MSG_SHOW_STATUS);
 }
 

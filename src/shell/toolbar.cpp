@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/gui.h"
 #include "platform/paint.h"
 #include "resources/menus.h"
 #include "shell/shell_state.h"
@@ -103,6 +104,16 @@ platform::MessageResult CustomButtonProc(WindowHandle window, std::uint32_t mess
     }
 }
 
+void traceToolbarPlaces(WindowHandle strip) {
+    for (WindowHandle button : platform::childrenOf(strip)) {
+        const platform::Rect client = platform::clientRect(button);
+        const platform::Point centre =
+            platform::clientToScreen(button, {client.width() / 2, client.height() / 2});
+        platform::trace("button", std::to_string(platform::controlIdOf(button)) + " " +
+                                      std::to_string(centre.x) + " " + std::to_string(centre.y));
+    }
+}
+
 bool createToolbarButtons(WindowHandle strip) {
     for (std::size_t i = 0; i < std::size(kButtons); ++i) {
         const platform::Rect place = toolbarButtonRect(static_cast<int>(i));
@@ -117,6 +128,7 @@ bool createToolbarButtons(WindowHandle strip) {
         params.id = static_cast<int>(kButtons[i].command);
         if (platform::createWindow(params) == 0) return false;
     }
+    traceToolbarPlaces(strip);
     return true;
 }
 
