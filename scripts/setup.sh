@@ -3,7 +3,7 @@
 # Idempotent: does nothing when everything is present.
 set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev googletest libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-ipafont-gothic xvfb xdotool xauth ccache libglib2.0-dev
+          libbenchmark-dev fonts-ipafont-gothic xvfb xdotool xauth ccache libglib2.0-dev xclip
           desktop-file-utils shared-mime-info mandoc groff-base man-db poppler-utils)
 missing=()
 for p in "${packages[@]}"; do

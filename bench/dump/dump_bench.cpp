@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/random_document.h"
 #include "view/dump_stream.h"
 #include "view/format.h"
 
@@ -15,15 +16,7 @@ namespace {
 constexpr std::size_t kDocumentSize = std::size_t(64) << 20;
 
 const std::vector<std::uint8_t>& document() {
-    static const std::vector<std::uint8_t> bytes = [] {
-        std::vector<std::uint8_t> data(kDocumentSize);
-        std::mt19937_64 rng(1);
-        for (std::size_t i = 0; i < data.size(); i += 8) {
-            const std::uint64_t x = rng();
-            for (int k = 0; k < 8; ++k) data[i + k] = static_cast<std::uint8_t>(x >> (8 * k));
-        }
-        return data;
-    }();
+    static const std::vector<std::uint8_t> bytes = karven::bench::randomDocument(kDocumentSize);
     return bytes;
 }
 

@@ -174,6 +174,20 @@ std::optional<std::string> exactCodePage932(std::string_view utf8) {
     return out;
 }
 
+std::string shiftJisOfCharacter(char32_t c) {
+    std::string utf8;
+    appendUtf8(utf8, c);
+    const std::optional<std::string> form = exactCodePage932(utf8);
+    if (!form || form->empty() || form->size() > 2) return {};
+    // Only a form that reads back as the same character counts: the
+    // converter's near matches (U+00A5 as 0x5C) would change the text.
+    const auto first = static_cast<std::uint8_t>((*form)[0]);
+    const char32_t back = form->size() == 2
+                              ? characterOfPair(first, static_cast<std::uint8_t>((*form)[1]))
+                              : (first < 0x80 ? char32_t{first} : characterOfByte(first));
+    return back == c ? *form : std::string();
+}
+
 std::optional<TerminalGlyphs> shiftJisTerminalGlyphs() {
     if (!decoder().valid()) return std::nullopt;
     TerminalGlyphs glyphs;

@@ -36,6 +36,10 @@ std::string toCodePage932(std::string_view utf8);
 // must not change silently).
 std::optional<std::string> exactCodePage932(std::string_view utf8);
 
+// One character in code page 932: one byte, or a lead and a trail byte.
+// Empty when the code page holds no character that reads back as this one.
+std::string shiftJisOfCharacter(char32_t c);
+
 // How a character cell is shown on a UTF-8 terminal: UTF-8 text of at most
 // 4 bytes covering as many columns as cells it stands for.
 struct TerminalGlyph {

@@ -152,6 +152,8 @@ std::string platformName();
 void simulateKey(WindowHandle window, std::uint16_t virtualKey, bool shift = false,
                  bool control = false);
 void simulateChar(WindowHandle window, std::string_view utf8);
+// A commit of an input method (the text it hands over when a conversion is done).
+void simulateInputMethodCommit(WindowHandle window, std::string_view utf8);
 void simulateMouse(WindowHandle window, std::uint32_t message, int x, int y,
                    std::uint32_t flags = 0);
 // The window system's close button of a top-level window or MDI child: the

@@ -2,6 +2,7 @@
 // geometry, showing, capture, keyboard state and synthetic input.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMimeData>
@@ -23,6 +24,7 @@
 #include "platform/gui.h"
 #include "platform/session.h"
 #include "platform/templates.h"
+#include "platform/typed_input.h"
 #include "platform/window_widget.h"
 
 namespace karven::platform {
@@ -202,6 +204,8 @@ WindowWidget::WindowWidget(WindowHandle window, QWidget* parent)
     // Only setFocus moves the keyboard to a window, as the procedures expect.
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Input-method commits arrive as typed text (a Japanese input method).
+    setAttribute(Qt::WA_InputMethodEnabled);
 }
 
 WindowWidget::~WindowWidget() = default;
@@ -305,12 +309,28 @@ void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
 void WindowWidget::keyPressEvent(QKeyEvent* event) {
     const InputModifiers input(event->modifiers());
     const WindowHandle window = window_;
-    if (const std::uint16_t key = virtualKeyOf(event->key()); key != 0)
-        sendMessage(window, kMsgKeyDown, key, 1);
-    // The typed text follows, one message per byte of its UTF-8 form.
-    const QByteArray bytes = event->text().toUtf8();
-    for (char byte : bytes) sendMessage(window, kMsgChar, static_cast<unsigned char>(byte), 1);
+    if (const std::uint16_t key = virtualKeyOf(event->key()); key != 0) {
+        // While typed bytes or posted messages wait, a key waits behind
+        // them (as input does): a byte typed before it is handled first.
+        if (typedInputWaiting() || pendingMessageCount() > 0) {
+            queueKeyDown(window, key);
+        } else {
+            sendMessage(window, kMsgKeyDown, key, 1);
+        }
+    }
+    // Delete types no character (Qt gives it the text DEL).
+    if (event->key() != Qt::Key_Delete) queueTypedText(window, event->text());
     event->accept();
+}
+
+void WindowWidget::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty()) queueTypedText(window_, event->commitString());
+    event->accept();
+}
+
+QVariant WindowWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImEnabled) return true;
+    return QWidget::inputMethodQuery(query);
 }
 
 void WindowWidget::focusInEvent(QFocusEvent* event) {
@@ -657,6 +677,14 @@ void simulateChar(WindowHandle window, std::string_view utf8) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
                     QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
     QCoreApplication::sendEvent(widget, &press);
+}
+
+void simulateInputMethodCommit(WindowHandle window, std::string_view utf8) {
+    QWidget* widget = widgetOf(window);
+    if (!widget) return;
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    QCoreApplication::sendEvent(widget, &commit);
 }
 
 void simulateMouse(WindowHandle window, std::uint32_t message, int x, int y, std::uint32_t flags) {

@@ -17,6 +17,7 @@
 
 #include "platform/gui.h"
 #include "platform/session.h"
+#include "platform/typed_input.h"
 #include "platform/window_widget.h"
 
 namespace karven::platform {
@@ -133,6 +134,7 @@ bool dispatchPosted() {
     const PostedMessage m = s.queue.front();
     s.queue.pop_front();
     if (find(m.window)) sendMessage(m.window, m.message, m.wParam, m.lParam);
+    if (s.queue.empty()) postWaitingInput();
     return true;
 }
 

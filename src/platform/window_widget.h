@@ -68,6 +68,8 @@ class WindowWidget : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     // Tab and Shift+Tab are keys of the window like any other, not focus moves.
     bool focusNextPrevChild(bool) override { return false; }
     void focusInEvent(QFocusEvent* event) override;

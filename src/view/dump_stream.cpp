@@ -25,20 +25,32 @@ void appendTerminalLine(std::string_view lineText, int n, const TerminalGlyphs& 
         out.append(lineText);
         return;
     }
-    out.append(lineText.substr(0, cells));
+    // Room for the worst case, given back afterwards: every glyph is copied
+    // as its full 4-byte array and the write position moves by its size, so
+    // no cell costs a branch on its length. A cell's glyph takes at most 3
+    // bytes, a pair's at most 4 for two cells.
+    const std::string_view tail = lineText.substr(spare + 1);
+    const std::size_t before = out.size();
+    char* const start = out.extend(cells + 4 * (spare - cells + 1) + tail.size());
+    std::memcpy(start, lineText.data(), cells);
+    char* p = start + cells;
     std::size_t i = cells;
     while (i <= spare) {
         const auto b = static_cast<std::uint8_t>(lineText[i]);
+        const TerminalGlyph* glyph;
         if (isLeadByte(b) && i < spare) {
-            const auto trail = static_cast<std::uint8_t>(lineText[i + 1]);
-            out.append(glyphs.pair[b * 256u + trail].view());
+            glyph = &glyphs.pair[b * 256u + static_cast<std::uint8_t>(lineText[i + 1])];
             i += 2;
         } else {
-            out.append(glyphs.single[b].view());
+            glyph = &glyphs.single[b];
             i += 1;
         }
+        std::memcpy(p, glyph->text.data(), 4);
+        p += glyph->size;
     }
-    out.append(lineText.substr(spare + 1));
+    std::memcpy(p, tail.data(), tail.size());
+    p += tail.size();
+    out.truncate(before + static_cast<std::size_t>(p - start));
 }
 
 // ---------------------------------------------------------------------------
@@ -65,6 +77,12 @@ DumpStream::DumpStream(const DumpOptions& options)
       n_(static_cast<std::size_t>(options.bytesPerLine)),
       eol_(options.crlf ? " \r\n" : " \n") {
     pending_.reserve(n_ + 1);
+    // The cells before the first byte stay blank: stand-in bytes fill them so
+    // that the first line is carried like any other.
+    from_ = static_cast<std::size_t>(options.firstAddress % n_);
+    address_ = options.firstAddress - from_;
+    pending_.assign(from_, 0);
+    oddLeadRun_ = options.kanji && options.continuesPair;
     if (options_.glyphs) scratch_.resize(dumpLineLength(options_.bytesPerLine));
 }
 
@@ -79,12 +97,12 @@ void DumpStream::appendHeader(DumpText& out) {
     out.append(eol_);
 }
 
-// Moves the lead-run parity past the `shown` bytes of a line.
-void DumpStream::advanceLeadRun(const std::uint8_t* line, std::size_t shown) {
+// Moves the lead-run parity past the bytes [from, shown) of a line.
+void DumpStream::advanceLeadRun(const std::uint8_t* line, std::size_t from, std::size_t shown) {
     std::size_t run = 0;
-    while (run < shown && isLeadByte(line[shown - 1 - run])) ++run;
+    while (run < shown - from && isLeadByte(line[shown - 1 - run])) ++run;
     const bool odd = (run & 1) != 0;
-    oddLeadRun_ = run == shown ? oddLeadRun_ != odd : odd;
+    oddLeadRun_ = run == shown - from ? oddLeadRun_ != odd : odd;
 }
 
 // Formats the line at address_ from `line` (`available` bytes readable,
@@ -93,17 +111,19 @@ void DumpStream::appendLine(const std::uint8_t* line, std::size_t available, Dum
     const int n = options_.bytesPerLine;
     const bool skip = options_.kanji && oddLeadRun_;
     const auto address = static_cast<std::uint32_t>(address_);
+    const int from = static_cast<int>(from_);
     if (options_.glyphs) {
-        formatLineText(line, available, address, 0, n, options_.kanji, skip, scratch_.data());
+        formatLineText(line, available, address, from, n, options_.kanji, skip, scratch_.data());
         appendTerminalLine(scratch_, n, *options_.glyphs, out);
     } else {
-        formatLineText(line, available, address, 0, n, options_.kanji, skip,
+        formatLineText(line, available, address, from, n, options_.kanji, skip,
                        out.extend(dumpLineLength(n)));
     }
     out.append(eol_);
     const std::size_t shown = std::min(available, n_);
-    if (options_.kanji) advanceLeadRun(line, shown);
+    if (options_.kanji) advanceLeadRun(line, from_, shown);
     address_ += shown;
+    from_ = 0;
 }
 
 // Whole lines straight from the caller's bytes into the text: the hot path.
@@ -123,7 +143,7 @@ void DumpStream::appendLines(const std::uint8_t* bytes, std::size_t lines, DumpT
         formatLineText(line, n_ + 1, static_cast<std::uint32_t>(address_), 0, n, kanji,
                        kanji && oddLeadRun_, dst);
         std::memcpy(dst + length, eol_.data(), eol_.size());
-        if (kanji) advanceLeadRun(line, n_);
+        if (kanji) advanceLeadRun(line, 0, n_);
         address_ += n_;
     }
 }
@@ -157,7 +177,7 @@ void DumpStream::finish(DumpText& out) {
     if (finished_) return;
     finished_ = true;
     if (!headerDone_) appendHeader(out);
-    if (!pending_.empty()) appendLine(pending_.data(), pending_.size(), out);
+    if (pending_.size() > from_) appendLine(pending_.data(), pending_.size(), out);
     pending_.clear();
 }
 

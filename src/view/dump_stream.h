@@ -35,6 +35,9 @@ class DumpText {
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     void clear() { size_ = 0; }
+    // Gives back the end of what extend() handed out: the text keeps `size`
+    // characters (no more than it has).
+    void truncate(std::size_t size) { size_ = size < size_ ? size : size_; }
 
   private:
     std::unique_ptr<char[]> data_;
@@ -53,6 +56,11 @@ struct DumpOptions {
     bool kanji = false;
     bool crlf = false;                       // "\r\n" line ends instead of "\n"
     const TerminalGlyphs* glyphs = nullptr;  // set: UTF-8 character column
+    // Position of the first byte fed: a range that starts inside a line
+    // shows the cells before it blank. `continuesPair` is
+    // continuesDoubleByte() of that position in the whole data.
+    std::uint64_t firstAddress = 0;
+    bool continuesPair = false;
 };
 
 // Push-style dump: feed the file's bytes in pieces of any size, then call
@@ -74,7 +82,7 @@ class DumpStream {
     void appendHeader(DumpText& out);
     void appendLine(const std::uint8_t* line, std::size_t available, DumpText& out);
     void appendLines(const std::uint8_t* bytes, std::size_t lines, DumpText& out);
-    void advanceLeadRun(const std::uint8_t* line, std::size_t shown);
+    void advanceLeadRun(const std::uint8_t* line, std::size_t from, std::size_t shown);
 
     DumpOptions options_;
     std::size_t n_;
@@ -82,6 +90,7 @@ class DumpStream {
     std::string scratch_;                // one line text, for the UTF-8 path
     std::vector<std::uint8_t> pending_;  // bytes of the next line, at most n_
     std::uint64_t address_ = 0;          // file position of pending_[0]
+    std::size_t from_ = 0;               // first shown cell of the line at address_
     bool headerDone_ = false;
     bool finished_ = false;
     bool oddLeadRun_ = false;  // the lead-byte run ending at address_ is odd

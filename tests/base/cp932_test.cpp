@@ -117,4 +117,36 @@ TEST(ShiftJis, TerminalGlyphs) {
 }
 
 }  // namespace
+TEST(ShiftJis, EncodesToCodePage932) {
+    const struct {
+        const char* name;
+        std::string utf8, sjis;
+    } cases[] = {
+        {"ascii and controls", "A\\~\t", "A\\~\t"},
+        {"hiragana and kanji", "\xE3\x81\x82\xE4\xBA\x9C", "\x82\xA0\x88\x9F"},
+        {"half-width katakana", "\xEF\xBD\xB1", "\xB1"},
+        {"wave dash as Windows has it", "\xEF\xBD\x9E", "\x81\x60"},
+        {"no form: e acute, emoji", "\xC3\xA9\xF0\x9F\x98\x80", "??"},
+        {"invalid UTF-8", "a\xFF", "a?"},
+        {"NUL is kept", std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(toCodePage932(c.utf8), c.sjis);
+    }
+    EXPECT_EQ(shiftJisOfCharacter(U'\u3042'), "\x82\xA0");
+    EXPECT_EQ(shiftJisOfCharacter(U'\u00E9'), "");
+    EXPECT_EQ(shiftJisOfCharacter(U'\uFFFD'), "");
+    // Every pair the decoder reads encodes back to itself or to the form
+    // Windows prefers for the same character, which decodes alike.
+    for (int lead : {0x81, 0x88, 0x9F, 0xE0, 0xEA}) {
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+            const std::string utf8 = *shiftJisToUtf8(pair);
+            if (utf8.find("\xEF\xBF\xBD") != std::string::npos || utf8.size() == 1) continue;
+            EXPECT_EQ(*shiftJisToUtf8(toCodePage932(utf8)), utf8) << lead << " " << trail;
+        }
+    }
+}
+
 }  // namespace karven

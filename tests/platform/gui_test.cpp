@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/dialogs.h"
 #include "platform/gui.h"
 #include "platform/paint.h"
 #include "platform/templates.h"
@@ -158,12 +159,68 @@ TEST_F(GuiTest, KeysBecomeVirtualKeyCodesAndCharacters) {
         EXPECT_EQ(received[0], (Received{window, kMsgKeyDown, c.key, 1, c.shift})) << c.key;
     }
     EXPECT_FALSE(isKeyDown(kKeyShift));  // only while the shifted key was handled
+}
 
+// Typed text arrives in code page 932, one posted character message per
+// byte, each handled only after what the one before it posted.
+TEST_F(GuiTest, TypedTextIsPostedAByteAtATime) {
+    const WindowHandle window = make(0, 0, 0, 100, 100);
+    // Like byte entry: every character moves the caret on by a posted Right.
+    onMessage = [](WindowHandle w, std::uint32_t message) {
+        if (message == kMsgChar) postMessage(w, kMsgKeyDown, kKeyRight, 1);
+    };
+    auto typed = [window](std::uint32_t byte) { return Received{window, kMsgChar, byte, 1}; };
+    const Received right{window, kMsgKeyDown, kKeyRight, 1};
+    const struct {
+        const char* name;
+        std::function<void()> type;
+        std::vector<Received> expected;
+        std::size_t beeps;
+    } cases[] = {
+        {"key text",
+         [=] { simulateChar(window, "a\xE3\x81\x82"); },  // "aあ"
+         {typed('a'), right, typed(0x82), right, typed(0xA0), right},
+         0},
+        {"input-method commit",
+         [=] { simulateInputMethodCommit(window, "\xE6\x97\xA5\x41"); },
+         {typed(0x93), right, typed(0xFA), right, typed('A'), right},
+         0},  // "日A"
+        {"no code page 932 form",
+         [=] { simulateChar(window, "\xC3\xA9\x62"); },  // "éb"
+         {typed('b'), right},
+         1},
+        {"a key waits behind typed bytes",
+         [=] {
+             simulateChar(window, "xy");
+             simulateKey(window, kKeyLeft);
+         },
+         {typed('x'), right, typed('y'), right, {window, kMsgKeyDown, kKeyLeft, 1}},
+         0},
+        {"a key waits behind the last byte, already posted",
+         [=] {
+             simulateChar(window, "z");
+             simulateKey(window, kKeyLeft);
+         },
+         {typed('z'), right, {window, kMsgKeyDown, kKeyLeft, 1}},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        received.clear();
+        clearDialogLog();
+        c.type();
+        runPendingMessages();
+        EXPECT_EQ(received, c.expected);
+        EXPECT_EQ(beeps().size(), c.beeps);
+    }
+
+    // Posted, not sent: nothing arrives before the queue runs.
     received.clear();
-    simulateChar(window, "a\xC3\xA9");  // "aé": one message per UTF-8 byte
-    const std::vector<Received> expected{
-        {window, kMsgChar, 'a', 1}, {window, kMsgChar, 0xC3, 1}, {window, kMsgChar, 0xA9, 1}};
-    EXPECT_EQ(received, expected);
+    simulateChar(window, "q");
+    EXPECT_TRUE(received.empty());
+    destroyWindow(window);
+    runPendingMessages();
+    EXPECT_TRUE(received.empty());
 }
 
 TEST_F(GuiTest, MouseMessagesCarryClientCoordinatesAndFollowTheCapture) {

@@ -1,0 +1,108 @@
+#include "platform/clipboard.h"
+
+#include <QByteArray>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <new>
+
+namespace karven::platform {
+namespace {
+
+ClipboardStandIn*& standIn() {
+    static ClipboardStandIn* current = nullptr;
+    return current;
+}
+
+QString bytesType() {
+    return QString::fromLatin1(kClipboardBytesType.data(),
+                               static_cast<qsizetype>(kClipboardBytesType.size()));
+}
+
+QByteArray byteArrayOf(std::string_view text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string stringOf(const QByteArray& bytes) {
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// The UTF-8 bytes go out as they are: "text/plain" held as bytes is served
+// to other programs without a round trip through UTF-16.
+void publish(const QByteArray& utf8, const QByteArray* exact) {
+    if (ClipboardStandIn* stand = standIn()) {
+        stand->contents.text = stringOf(utf8);
+        stand->contents.bytes.reset();
+        if (exact) stand->contents.bytes = stringOf(*exact);
+        ++stand->writes;
+        return;
+    }
+    auto* mime = new QMimeData;
+    mime->setData(QStringLiteral("text/plain"), utf8);
+    mime->setData(QStringLiteral("text/plain;charset=utf-8"), utf8);
+    if (exact) mime->setData(bytesType(), *exact);
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+}  // namespace
+
+struct ClipboardText::Data {
+    QByteArray text;
+};
+
+ClipboardText::ClipboardText() : data_(std::make_unique<Data>()) {}
+ClipboardText::~ClipboardText() = default;
+ClipboardText::ClipboardText(ClipboardText&&) noexcept = default;
+ClipboardText& ClipboardText::operator=(ClipboardText&&) noexcept = default;
+
+bool ClipboardText::reserve(std::size_t size) {
+    try {
+        data_->text.reserve(static_cast<qsizetype>(size));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void ClipboardText::append(std::string_view utf8) {
+    data_->text.append(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::size_t ClipboardText::size() const {
+    return static_cast<std::size_t>(data_->text.size());
+}
+
+void setClipboardText(ClipboardText text) {
+    publish(text.data_->text, nullptr);
+}
+
+void setClipboardText(std::string_view utf8) {
+    publish(byteArrayOf(utf8), nullptr);
+}
+
+void setClipboardTextAndBytes(std::string_view utf8, std::span<const std::uint8_t> bytes) {
+    const QByteArray exact(reinterpret_cast<const char*>(bytes.data()),
+                           static_cast<qsizetype>(bytes.size()));
+    publish(byteArrayOf(utf8), &exact);
+}
+
+ClipboardContents readClipboard() {
+    if (ClipboardStandIn* stand = standIn()) return stand->contents;
+    ClipboardContents contents;
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime) return contents;
+    if (mime->hasFormat(bytesType())) contents.bytes = stringOf(mime->data(bytesType()));
+    if (mime->hasText()) contents.text = stringOf(mime->text().toUtf8());
+    return contents;
+}
+
+ClipboardStandIn::ClipboardStandIn() {
+    standIn() = this;
+}
+
+ClipboardStandIn::~ClipboardStandIn() {
+    if (standIn() == this) standIn() = nullptr;
+}
+
+}  // namespace karven::platform
