@@ -71,13 +71,18 @@ bool sameName(std::string_view a, std::string_view b) {
     });
 }
 
+// Set on a window that hands the mouse input it gets to its parent.
+constexpr char kPassesMouse[] = "karvenPassesMouse";
+
 // A "static" window shows the picture its parent draws into it and takes no
-// mouse input: the pointer over it belongs to the parent.
+// mouse input: the pointer over it belongs to the parent. Its child windows
+// (the buttons of the button bar) still get theirs, so Qt must not make it
+// transparent for the mouse, which would hide them as well.
 QWidget* makeStatic(WindowHandle window, const WindowParams&, QWidget* parent) {
     auto* widget = new WindowWidget(window, parent);
     widget->setBackground(QColor(192, 192, 192));
     widget->setKeepsPicture(true);
-    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    widget->setProperty(kPassesMouse, true);
     return widget;
 }
 
@@ -156,8 +161,7 @@ void deliverMouse(WindowHandle source, std::uint32_t message, QMouseEvent* event
     const InputModifiers input(event->modifiers());
     QWidget* from = widgetOf(source);
     // A window that takes no mouse input passes it to its parent.
-    for (QWidget* w = from;
-         w && w->testAttribute(Qt::WA_TransparentForMouseEvents) && parentOf(source) != 0;
+    for (QWidget* w = from; w && w->property(kPassesMouse).toBool() && parentOf(source) != 0;
          w = widgetOf(source))
         source = parentOf(source);
     WindowHandle target = captureWindow();

@@ -305,9 +305,17 @@ TEST_F(DrawTest, SurfacesNestAndSurviveAResize) {
     EXPECT_EQ(windowPixel(pane, 5, 5), kInk);
 }
 
-TEST_F(DrawTest, PanesPassTheMouseToTheirParent) {
+TEST_F(DrawTest, PanesPassTheMouseToTheirParentButTheirChildrenKeepTheirs) {
     const WindowHandle pane = child("static", 30, 40, 100, 60);
-    EXPECT_EQ(widgetOf(frame)->childAt(50, 50), nullptr);  // the pointer finds the frame
+    // A button on a bar is what the pointer finds over it.
+    const WindowHandle button = createWindow({.className = "DrawTestWindow",
+                                              .parent = pane,
+                                              .style = kStyleVisible | kStyleChild,
+                                              .x = 60,
+                                              .y = 0,
+                                              .width = 20,
+                                              .height = 20});
+    EXPECT_EQ(widgetOf(frame)->childAt(30 + 65, 40 + 5), widgetOf(button));
     simulateMouse(pane, kMsgLButtonDown, 5, 6);
     // Captured: positions above and left of the window are negative 16-bit numbers.
     setCapture(frame);
