@@ -105,7 +105,8 @@ click_button() {
     local x y
     read -r x y < <(grep "^button $1 " "$KARVEN_TRACE" | tail -1 | cut -d' ' -f3-)
     [ -n "${y:-}" ] || fail "the trace gives no place for toolbar button $1"
-    xdotool mousemove --sync "$x" "$y" click 1
+    # --sync waits for the pointer to move: it leaves the spot first.
+    xdotool mousemove --sync $((x + 1)) "$y" mousemove --sync "$x" "$y" click 1
 }
 # dismiss WINDOW_NAME: Return in the box or dialog of that title.
 dismiss() {
@@ -354,7 +355,7 @@ jump-marks)
     ;;
 compare)
     printf '0123456789' >"$work/a.bin"
-    printf '0123x5678y' >"$work/b.bin"
+    printf '0123x567y9' >"$work/b.bin"
     printf 'MENUBAR=TRUE\r\n' >>"$KARVEN_INI"  # the button bar
     "$karven" "$work/a.bin" &
     pids+=($!)
@@ -367,7 +368,7 @@ compare)
     caret_at 2 "4 0"
     grep '^caret ' "$KARVEN_TRACE" | head -2 | grep -q 'a\.bin 4 0' || fail "a.bin stayed"
     click_button 212
-    caret_at 4 "9 0"
+    caret_at 4 "8 0"
     click_button 212
     wait_trace "^box No difference\."
     dismiss '^Compare$'
