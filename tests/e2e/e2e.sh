@@ -379,20 +379,19 @@ colour)
     pids+=($!)
     frame=$(wait_window 'Orlune Binery Editer') || exit 1
     wait_trace '^layout '
-    # Option > Color: 41 blue.
+    # Option > Color: 42 blue (the caret's block stands on 41).
     keys "$frame" alt+o c
     dialog=$(wait_window '^Data color$') || exit 1
-    type_text "$dialog" '41'
+    type_text "$dialog" '42'
     keys "$dialog" Return
     wait_trace '^dialog-end KARVENCOLORTEXTBOX_E'
     wait_count '^repaint-all ' 2
     sleep 0.5  # the picture reaches the X server
     read -r _ x y cw h _ < <(grep '^layout ' "$KARVEN_TRACE" | tail -1)
     "$screen_check" grab "$work/screen.png" || fail "no screenshot"
-    "$screen_check" ink "$work/screen.png" "$x" "$y" "$cw" "$h" 0 0 0000ff ||
-        fail "the byte 41 is not drawn blue"
-    ! "$screen_check" ink "$work/screen.png" "$x" "$y" "$cw" "$h" 0 1 0000ff 2>/dev/null ||
-        fail "the byte 42 is drawn blue as well"
+    blue() { "$screen_check" ink "$work/screen.png" "$x" "$y" "$cw" "$h" 0 "$1" 0000ff; }
+    blue 1 || fail "the byte 42 is not drawn blue"
+    ! blue 2 2>/dev/null || fail "the byte 43 is drawn blue as well"
     ;;
 *)
     fail "unknown flow"

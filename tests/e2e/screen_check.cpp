@@ -11,8 +11,8 @@
 //       differing cell is named in words. --update writes REFERENCE instead.
 //   screen_check ink SCREEN.png X Y CW H ROW CELL RRGGBB
 //       succeeds when the two digits of hexadecimal cell CELL in ROW of the
-//       dump (data pane at X, Y; cells CW by H) are drawn with pixels of the
-//       colour RRGGBB.
+//       dump (data pane at X, Y; cells CW by H) are drawn with pixels of
+//       (about) the colour RRGGBB.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -112,6 +112,13 @@ int compare(int argc, char** argv) {
     return 0;
 }
 
+// Within a quarter of the range in every channel: a stroke of the colour,
+// not the black of other text nor the paper.
+bool near(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) < 64 && std::abs(qGreen(a) - qGreen(b)) < 64 &&
+           std::abs(qBlue(a) - qBlue(b)) < 64;
+}
+
 int ink(int argc, char** argv) {
     if (argc != 10) {
         std::fprintf(stderr, "usage: screen_check ink SCREEN X Y CW H ROW CELL RRGGBB\n");
@@ -130,7 +137,7 @@ int ink(int argc, char** argv) {
     int pixels = 0;
     for (int py = digits.top(); py <= digits.bottom(); ++py)
         for (int px = digits.left(); px <= digits.right(); ++px)
-            if (screen.pixel(px, py) == wanted) ++pixels;
+            if (near(screen.pixel(px, py), wanted)) ++pixels;
     if (pixels == 0) {
         std::fprintf(stderr, "row %d, hexadecimal cell %d has no pixel of colour %s\n", row, cell,
                      argv[9]);
