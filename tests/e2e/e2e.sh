@@ -393,6 +393,30 @@ colour)
     blue 1 || fail "the byte 42 is not drawn blue"
     ! blue 2 2>/dev/null || fail "the byte 43 is drawn blue as well"
     ;;
+execute)
+    # A private desktop whose default application for plain text records its
+    # arguments, one a line.
+    export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
+    mkdir -p "$XDG_DATA_HOME/applications" "$XDG_CONFIG_HOME"
+    printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s/args.tmp" && mv "%s/args.tmp" "%s/args.txt"\n' \
+        "$work" "$work" "$work" >"$work/record.sh"
+    chmod 755 "$work/record.sh"
+    printf '[Desktop Entry]\nType=Application\nName=Recorder\nExec=%s %%f\nMimeType=text/plain;\n' \
+        "$work/record.sh" >"$XDG_DATA_HOME/applications/karven-record.desktop"
+    printf '[Default Applications]\ntext/plain=karven-record.desktop\n' \
+        >"$XDG_CONFIG_HOME/mimeapps.list"
+    name="$work/-a \$(x) 'q'.txt"
+    printf 'plain text\n' >"$name"
+    "$karven" "$name" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    wait_trace '^layout '
+    keys "$frame" F5
+    for _ in $(seq 100); do [ -e "$work/args.txt" ] && break; sleep 0.1; done
+    [ "$(cat "$work/args.txt" 2>/dev/null)" = "$name" ] ||
+        fail "the program got \"$(cat "$work/args.txt" 2>/dev/null)\", not the path as one argument"
+    ! grep -q '^box ' "$KARVEN_TRACE" || fail "a box was shown"
+    ;;
 *)
     fail "unknown flow"
     ;;
