@@ -20,11 +20,18 @@ if command -v hyperfine >/dev/null; then
         "$karven --dump $work/random.bin --kanji >/dev/null" \
         "xxd $work/random.bin >/dev/null"
 else
-    for cmd in "$karven --dump $work/random.bin" "$karven --dump $work/random.bin --kanji" \
-        "xxd $work/random.bin"; do
-        for _ in 1 2 3; do
-            /usr/bin/time -f "%e s  $cmd" bash -c "$cmd >/dev/null"
+    # Interleaved rounds, so that other work on the machine falls on all
+    # commands alike; medians of wall, user and system time per command.
+    cmds=("$karven --dump $work/random.bin" "$karven --dump $work/random.bin --kanji"
+        "xxd $work/random.bin")
+    for _ in 1 2 3 4 5 6 7 8 9; do
+        for i in "${!cmds[@]}"; do
+            /usr/bin/time -a -o "$work/times.$i" -f "%e %U %S" bash -c "${cmds[$i]} >/dev/null"
         done
+    done
+    for i in "${!cmds[@]}"; do
+        median() { cut -d' ' -f"$1" "$work/times.$i" | sort -n | sed -n 5p; }
+        echo "median of 9: $(median 1) s wall, $(median 2) s user, $(median 3) s system  ${cmds[$i]}"
     done
 fi
 

@@ -5,6 +5,10 @@
 #include <array>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace karven {
 
 using ByteClassTable = std::array<bool, 256>;
@@ -30,5 +34,32 @@ constexpr bool isLeadByte(std::uint8_t b) {
 constexpr bool isTrailByte(std::uint8_t b) {
     return kTrailByte[b];
 }
+
+#if defined(__SSE2__)
+// Sixteen bytes at a time. The bytes are compared as signed after flipping
+// their top bit, which keeps their order; each result has 0xFF where the
+// byte is in the class.
+namespace simd {
+inline __m128i flipped(__m128i bytes) {
+    return _mm_xor_si128(bytes, _mm_set1_epi8(static_cast<char>(0x80)));
+}
+// Whether lo <= byte <= hi, for a flipped byte and unflipped bounds
+// (lo above 0x00, hi below 0xFF).
+inline __m128i within(__m128i flippedBytes, std::uint8_t lo, std::uint8_t hi) {
+    const __m128i below = _mm_set1_epi8(static_cast<char>((lo ^ 0x80) - 1));
+    const __m128i above = _mm_set1_epi8(static_cast<char>((hi ^ 0x80) + 1));
+    return _mm_and_si128(_mm_cmpgt_epi8(flippedBytes, below), _mm_cmplt_epi8(flippedBytes, above));
+}
+inline __m128i leadBytes(__m128i flippedBytes) {
+    return _mm_or_si128(within(flippedBytes, 0x81, 0x9F), within(flippedBytes, 0xE0, 0xFC));
+}
+inline __m128i trailBytes(__m128i flippedBytes) {
+    return _mm_or_si128(within(flippedBytes, 0x40, 0x7E), within(flippedBytes, 0x80, 0xFC));
+}
+inline __m128i load(const std::uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+}  // namespace simd
+#endif
 
 }  // namespace karven

@@ -135,6 +135,9 @@ void setScrollRange(WindowHandle bar, int minimum, int maximum, bool redraw);
 void setScrollPosition(WindowHandle bar, int position, bool redraw);
 int scrollPosition(WindowHandle bar);
 Point scrollRange(WindowHandle bar);  // x = minimum, y = maximum
+// The thumb's place of the last kScrollThumbTrack / kScrollThumbPosition the
+// bar sent, in full: the message carries only its low 16 bits.
+int scrollTrackPosition(WindowHandle bar);
 // Test seam: the bar sends `request` (and `position` for thumb requests) as a
 // user's click or drag would.
 void simulateScroll(WindowHandle bar, std::uint32_t request, int position = 0);

@@ -72,6 +72,7 @@ class ScrollBar : public QScrollBar {
         programSetting_ = false;
     }
     int programPosition() const { return position_; }
+    int trackPosition() const { return trackPosition_; }
 
     void simulate(std::uint32_t request, int position) {
         for (const ActionCode& entry : kActionCodes) {
@@ -137,6 +138,7 @@ class ScrollBar : public QScrollBar {
     }
 
     void report(std::uint32_t code, int position) {
+        if (code == kScrollThumbTrack || code == kScrollThumbPosition) trackPosition_ = position;
         const std::uint32_t wParam = (code & 0xFFFF) | (static_cast<std::uint32_t>(position) << 16);
         sendMessage(parentOf(window_), message_, wParam, window_);
     }
@@ -144,6 +146,7 @@ class ScrollBar : public QScrollBar {
     WindowHandle window_;
     std::uint32_t message_;
     int position_ = 0;
+    int trackPosition_ = 0;
     bool programSetting_ = false;
     bool stepping_ = false;
 };
@@ -169,6 +172,11 @@ void setScrollPosition(WindowHandle bar, int position, bool) {
 int scrollPosition(WindowHandle bar) {
     const ScrollBar* widget = scrollBarOf(bar);
     return widget ? widget->programPosition() : 0;
+}
+
+int scrollTrackPosition(WindowHandle bar) {
+    const ScrollBar* widget = scrollBarOf(bar);
+    return widget ? widget->trackPosition() : 0;
 }
 
 Point scrollRange(WindowHandle bar) {

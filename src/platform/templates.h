@@ -29,6 +29,9 @@ inline constexpr std::uint16_t kKeyTab = 0x09;
 inline constexpr std::uint16_t kKeyReturn = 0x0D;
 inline constexpr std::uint16_t kKeyShift = 0x10;
 inline constexpr std::uint16_t kKeyControl = 0x11;
+inline constexpr std::uint16_t kKeyAlt = 0x12;
+inline constexpr std::uint16_t kKeyPause = 0x13;
+inline constexpr std::uint16_t kKeyCapsLock = 0x14;
 inline constexpr std::uint16_t kKeyEscape = 0x1B;
 inline constexpr std::uint16_t kKeyPageUp = 0x21;
 inline constexpr std::uint16_t kKeyPageDown = 0x22;
@@ -41,6 +44,13 @@ inline constexpr std::uint16_t kKeyDown = 0x28;
 inline constexpr std::uint16_t kKeyInsert = 0x2D;
 inline constexpr std::uint16_t kKeyDelete = 0x2E;
 inline constexpr std::uint16_t kKeyF1 = 0x70;  // F2 .. F12 follow in order
+inline constexpr std::uint16_t kKeyMeta = 0x5B;
+inline constexpr std::uint16_t kKeyMenu = 0x5D;
+inline constexpr std::uint16_t kKeyNumLock = 0x90;
+inline constexpr std::uint16_t kKeyScrollLock = 0x91;
+// Any other key (punctuation, dead keys, keys of other layouts): each press
+// still reaches the window as a key-down, with this code.
+inline constexpr std::uint16_t kKeyOther = 0xFF;
 
 struct AcceleratorTemplate {
     std::uint16_t key;

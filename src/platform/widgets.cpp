@@ -188,7 +188,10 @@ constexpr KeyPair kNamedKeys[] = {
     {Qt::Key_Left, kKeyLeft},       {Qt::Key_Up, kKeyUp},
     {Qt::Key_Right, kKeyRight},     {Qt::Key_Down, kKeyDown},
     {Qt::Key_Insert, kKeyInsert},   {Qt::Key_Delete, kKeyDelete},
-    {Qt::Key_Space, 0x20},
+    {Qt::Key_Space, 0x20},          {Qt::Key_Alt, kKeyAlt},
+    {Qt::Key_Pause, kKeyPause},     {Qt::Key_CapsLock, kKeyCapsLock},
+    {Qt::Key_Meta, kKeyMeta},       {Qt::Key_Menu, kKeyMenu},
+    {Qt::Key_NumLock, kKeyNumLock}, {Qt::Key_ScrollLock, kKeyScrollLock},
 };
 
 Qt::KeyboardModifiers modifiersOf(bool shift, bool control) {
@@ -476,7 +479,9 @@ std::uint16_t virtualKeyOf(int qtKey) {
         return static_cast<std::uint16_t>(kKeyF1 + (qtKey - Qt::Key_F1));
     if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
         return static_cast<std::uint16_t>(qtKey);  // Qt uses the ASCII codes, as the keys do
-    return 0;
+    // Text that comes without a key (an input method) has no key-down.
+    if (qtKey == 0 || qtKey == Qt::Key_unknown) return 0;
+    return kKeyOther;
 }
 
 int qtKeyOf(std::uint16_t virtualKey) {

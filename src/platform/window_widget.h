@@ -141,7 +141,8 @@ class InputModifiers {
     Qt::KeyboardModifiers outer_;
 };
 
-// Virtual key code of a Qt key (0 = none of the codes the program uses), and back.
+// Virtual key code of a Qt key, and back: kKeyOther for a key without a code
+// of its own, 0 for an event that carries no key (text of an input method).
 std::uint16_t virtualKeyOf(int qtKey);
 int qtKeyOf(std::uint16_t virtualKey);
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -54,16 +55,37 @@ std::string tempInfoPath(std::string_view infoPath) {
 
 namespace {
 
-// ---- Pieces and normalisation ----
+// ---- Lines and normalisation ----
 
-// The next piece of `rest`: through the next LF, or at most kInfoPieceBytes bytes.
-std::string_view nextPiece(std::string_view& rest) {
-    std::size_t limit = rest.size() < kInfoPieceBytes ? rest.size() : kInfoPieceBytes;
-    std::size_t newline = rest.substr(0, limit).find('\n');
-    std::size_t length = newline == std::string_view::npos ? limit : newline + 1;
-    std::string_view piece = rest.substr(0, length);
+// The next line of `rest`, through its LF (the last line may have none).
+// Reader and writer both take the file in these lines, whatever their length.
+std::string_view nextLine(std::string_view& rest) {
+    std::size_t newline = rest.find('\n');
+    std::size_t length = newline == std::string_view::npos ? rest.size() : newline + 1;
+    std::string_view line = rest.substr(0, length);
     rest.remove_prefix(length);
-    return piece;
+    return line;
+}
+
+// What a line says: without its line end (CR LF or a lone LF) and only up to
+// its first NUL byte. Every decision on a line, the reader's and the
+// writer's, looks at this text.
+std::string_view lineContent(std::string_view line) {
+    if (line.ends_with('\n')) line.remove_suffix(line.ends_with("\r\n") ? 2 : 1);
+    return line.substr(0, line.find('\0'));
+}
+
+constexpr std::string_view kParameterHeader = "[PARAMETER]";
+constexpr std::string_view kEditHeader = "[EDIT:";
+
+bool isSectionHeader(std::string_view content) {
+    return content.starts_with('[');
+}
+bool isParameterHeader(std::string_view content) {
+    return content.starts_with(kParameterHeader);
+}
+bool isComment(std::string_view content) {
+    return content.starts_with(';');
 }
 
 // Quotes keep case and blanks; outside them blanks go, letters are raised
@@ -151,24 +173,32 @@ std::optional<std::int32_t> scanHex(std::string_view s) {
     return scanNumber(s, pos, true);
 }
 
-// Copies at most `width` bytes into `field`, which holds width + 1.
+// Length of the longest start of `value` that has at most `maxChars`
+// characters and `maxBytes` bytes and ends on a character boundary: a
+// double-byte character is kept whole or not at all, and a lead byte with
+// nothing after it is dropped (written back inside quotes it would take the
+// closing quote as its second half).
+std::size_t wholeCharacters(std::string_view value, std::size_t maxChars, std::size_t maxBytes) {
+    std::size_t kept = 0;
+    for (std::size_t chars = 0; chars < maxChars && kept < value.size(); ++chars) {
+        std::size_t step = isLeadByte(static_cast<unsigned char>(value[kept])) ? 2 : 1;
+        if (kept + step > value.size() || kept + step > maxBytes) break;
+        kept += step;
+    }
+    return kept;
+}
+
+// Copies at most `width` bytes, whole characters only, into `field`, which
+// holds width + 1.
 void copyText(char* field, std::size_t width, std::string_view value) {
-    std::size_t length = value.size() < width ? value.size() : width;
+    std::size_t length = wholeCharacters(value, width, width);
     if (length > 0) std::memcpy(field, value.data(), length);
     field[length] = '\0';
 }
 
-// The face name field holds 31 bytes and its terminator; a longer name is cut
-// before the double-byte character that would not fit whole.
+// The face name field holds 31 bytes and its terminator.
 void copyFaceName(char (&field)[32], std::string_view value) {
-    std::size_t kept = 0;
-    while (kept < value.size()) {
-        std::size_t step =
-            isLeadByte(static_cast<unsigned char>(value[kept])) && kept + 1 < value.size() ? 2 : 1;
-        if (kept + step > sizeof field - 1) break;
-        kept += step;
-    }
-    copyText(field, kept, value);
+    copyText(field, sizeof field - 1, value);
 }
 
 // ---- Parameter keys ----
@@ -335,22 +365,23 @@ InfoReadResult applyInfoText(std::string_view text, StartupSettings& startup) {
     Section section = Section::None;
     std::string_view rest = text;
     while (!rest.empty()) {
-        std::string_view line = nextPiece(rest);
-        // The line is handled as the text up to its first NUL byte.
-        line = line.substr(0, line.find('\0'));
-        if (line.size() < 3 || line[0] == ';') continue;
-        line.remove_suffix(2);
+        std::string_view line = lineContent(nextLine(rest));
+        if (line.empty() || isComment(line)) continue;
 
-        if (line[0] == '[') {
-            if (line.starts_with("[EDIT:") &&
+        if (isSectionHeader(line)) {
+            if (line.starts_with(kEditHeader) &&
                 partEditCount < static_cast<std::int32_t>(kMaxPartEditDefs)) {
-                std::string_view header = line.substr(0, line.size() - 1);
-                std::string_view name = header.size() > 6 ? header.substr(6) : std::string_view();
-                copyText(partEditTable[partEditCount].name, kPartEditNameChars, name);
+                // The header's last character closes it, whatever it is.
+                std::string_view name = line.substr(0, line.size() - 1);
+                name.remove_prefix(std::min(name.size(), kEditHeader.size()));
+                PartEditDef& def = partEditTable[partEditCount];
+                std::size_t length = wholeCharacters(name, kPartEditNameChars, sizeof def.name - 1);
+                std::memcpy(def.name, name.data(), length);
+                def.name[length] = '\0';
                 ++partEditCount;
                 section = Section::Edit;
             } else {
-                section = line.starts_with("[PARAMETER]") ? Section::Parameter : Section::None;
+                section = isParameterHeader(line) ? Section::Parameter : Section::None;
             }
             continue;
         }
@@ -468,16 +499,19 @@ std::string buildParameterBlock(const InfoSnapshot& s) {
     const FontDescription& font = s.settings.displayFont;
 
     add("WINDOW=%d,%d,%d,%d\r\n", s.frame.left, s.frame.top, s.frame.width, s.frame.height);
-    if (s.settings.redByte >= 0) add("REDNUM=%X\r\n", static_cast<unsigned>(s.settings.redByte));
-    if (s.settings.blueByte >= 0) add("BLUENUM=%X\r\n", static_cast<unsigned>(s.settings.blueByte));
-    if (s.settings.greenByte >= 0) {
+    // -1 is "none"; any other value read is written back as it was read.
+    if (s.settings.redByte != -1) add("REDNUM=%X\r\n", static_cast<unsigned>(s.settings.redByte));
+    if (s.settings.blueByte != -1) {
+        add("BLUENUM=%X\r\n", static_cast<unsigned>(s.settings.blueByte));
+    }
+    if (s.settings.greenByte != -1) {
         add("GREENNUM=%X\r\n", static_cast<unsigned>(s.settings.greenByte));
     }
     add("KANJI=%s\r\n", flag(s.kanji));
     add("MENUBAR=%s\r\n", flag(s.menuBar));
     add("FILEINFO=%s\r\n", flag(s.fileInfo));
     add("FILEDETAIL=%s\r\n", flag(s.fileDetail));
-    add("INIT=1\r\n");
+    block += "INIT=1\r\n";
     // The face name may fill its field without a terminator; never read past it.
     block += "FONTNAME=\"";
     block.append(font.faceName, ::strnlen(font.faceName, sizeof font.faceName));
@@ -491,53 +525,43 @@ std::string buildParameterBlock(const InfoSnapshot& s) {
 }
 
 std::string rewriteInfoText(std::optional<std::string_view> oldText, std::string_view block) {
-    static constexpr std::string_view kHeader = "[PARAMETER]";
     std::string out;
-    // Text written after a line that lacks its line end (a piece cut at the
-    // length limit, or the file's last line) must start a line of its own.
+    // Text written after the file's last line, which may lack its line end,
+    // must start a line of its own.
     auto endLine = [&out] {
         if (!out.empty() && out.back() != '\n') out += "\r\n";
     };
-    if (!oldText) {
-        out += kHeader;
+    auto appendSection = [&] {
+        endLine();
+        out += kParameterHeader;
         out += "\r\n";
         out += block;
+    };
+    if (!oldText) {
+        appendSection();
         return out;
     }
 
     bool inside = false;
     bool blockWritten = false;
-    bool lastWritten = false;  // the previous piece went to `out`
     std::string_view rest = *oldText;
     while (!rest.empty()) {
-        std::string_view piece = nextPiece(rest);
-        // The rest of a long comment line kept inside the section is kept too.
-        if (inside && lastWritten && out.back() != '\n') {
-            out += piece;
-            continue;
-        }
-        lastWritten = piece[0] == ';' || !inside;
-        if (lastWritten) out += piece;
-        if (piece[0] != '[') continue;
-        if (piece.starts_with(kHeader)) {
+        std::string_view line = nextLine(rest);
+        std::string_view content = lineContent(line);
+        if (!inside || isComment(content)) out += line;
+        if (!isSectionHeader(content)) continue;
+        if (isParameterHeader(content)) {
             endLine();
             out += block;
             inside = true;
             blockWritten = true;
-            lastWritten = false;
         } else if (inside) {
             out += "\r\n";
-            out += piece;
+            out += line;
             inside = false;
-            lastWritten = true;
         }
     }
-    if (!blockWritten) {
-        endLine();
-        out += kHeader;
-        out += "\r\n";
-        out += block;
-    }
+    if (!blockWritten) appendSection();
     return out;
 }
 

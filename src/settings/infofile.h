@@ -14,10 +14,6 @@
 
 namespace karven {
 
-// Both the reader and the writer take the file in pieces of at most this many
-// bytes; a longer line is several lines.
-inline constexpr std::size_t kInfoPieceBytes = 127;
-
 // `karvenIni` when non-empty, else karven/karven.ini under `xdgConfigHome`
 // (only an absolute one counts), else .config/karven/karven.ini under `home`.
 // Empty when none of them gives a place.
@@ -72,6 +68,10 @@ std::string buildParameterBlock(const InfoSnapshot& snapshot);
 
 // The new text of the file: `oldText` (nullopt when there is no file) copied
 // through with its parameter section's value lines replaced by `block`.
+// Lines end at LF, whatever their length, and are told apart by their text
+// without the line end (CR LF or LF) up to a NUL byte, as applyInfoText
+// reads them; so applyInfoText reads the result as it read `oldText`, except
+// for the values of the block.
 std::string rewriteInfoText(std::optional<std::string_view> oldText, std::string_view block);
 
 enum class InfoWriteError {

@@ -12,8 +12,9 @@ namespace karven {
 
 inline constexpr std::size_t kMaxPartEditDefs = 20;
 
-// Widths of the text fields in bytes. Each array holds one byte more, so a
-// value of full width is kept whole and still terminated.
+// Widths of the text fields: the name in characters (one or two bytes each),
+// the others in bytes. Each array holds one byte more, so a value of full
+// width is kept whole and still terminated.
 inline constexpr std::size_t kPartEditNameChars = 20;
 inline constexpr std::size_t kPartEditExtensionChars = 4;
 inline constexpr std::size_t kPartEditKeyChars = 20;
@@ -36,7 +37,7 @@ struct HeaderField {
 };
 
 struct PartEditDef {
-    char name[kPartEditNameChars * 2] = {};  // up to 20 bytes kept
+    char name[kPartEditNameChars * 2 + 1] = {};  // up to 20 whole characters
     char extension[kPartEditExtensionChars + 1] = {};
     char key[kPartEditKeyChars + 1] = {};
     char editor[kPartEditEditorChars + 1] = {};

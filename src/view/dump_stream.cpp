@@ -11,6 +11,7 @@
 
 #include "base/charclass.h"
 #include "view/format.h"
+#include "view/lead_runs.h"
 
 namespace karven {
 
@@ -99,8 +100,7 @@ void DumpStream::appendHeader(DumpText& out) {
 
 // Moves the lead-run parity past the bytes [from, shown) of a line.
 void DumpStream::advanceLeadRun(const std::uint8_t* line, std::size_t from, std::size_t shown) {
-    std::size_t run = 0;
-    while (run < shown - from && isLeadByte(line[shown - 1 - run])) ++run;
+    const std::size_t run = shown - leadRunStart({line, shown}, shown, from);
     const bool odd = (run & 1) != 0;
     oddLeadRun_ = run == shown - from ? oddLeadRun_ != odd : odd;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/charclass.h"
+#include "view/lead_runs.h"
 
 namespace karven {
 namespace {
@@ -38,6 +39,59 @@ constexpr std::array<char, 256> makeSingleCell() {
 constexpr std::array<HexCell, 256> kHexCell = makeHexCells();
 constexpr std::array<char, 256> kSingleCell = makeSingleCell();
 
+#if defined(__SSE2__)
+// 0xFF in byte i where bit i of `bits` is set.
+__m128i bytesOfBits(std::uint32_t bits) {
+    const __m128i spread =
+        _mm_set_epi64x(static_cast<long long>(((bits >> 8) & 0xFF) * 0x0101010101010101ull),
+                       static_cast<long long>((bits & 0xFF) * 0x0101010101010101ull));
+    const __m128i select = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
+    return _mm_cmpeq_epi8(_mm_and_si128(spread, select), select);
+}
+#endif
+
+// Character cells first..end-1 of a line: the byte itself where bit k of
+// `raw` is set (a half of a double-byte character), else the byte shown on
+// its own.
+inline void writeCharacterCells(const std::uint8_t* line, int first, int end, std::uint64_t raw,
+                                char* cells) {
+    int k = first;
+#if defined(__SSE2__)
+    const __m128i dot = _mm_set1_epi8('.');
+    const __m128i belowSpace = _mm_set1_epi8(static_cast<char>(0x20 ^ 0x80));
+    for (; k + 16 <= end; k += 16) {
+        const __m128i bytes = simd::load(line + k);
+        const __m128i flipped = simd::flipped(bytes);
+        // Below 0x20 (compared flipped) or a lead byte, unless shown raw.
+        const __m128i hidden = _mm_andnot_si128(
+            bytesOfBits(static_cast<std::uint32_t>(raw >> k) & 0xFFFF),
+            _mm_or_si128(_mm_cmplt_epi8(flipped, belowSpace), simd::leadBytes(flipped)));
+        const __m128i shown =
+            _mm_or_si128(_mm_and_si128(hidden, dot), _mm_andnot_si128(hidden, bytes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + k), shown);
+    }
+#endif
+    for (; k < end; ++k) {
+        cells[k] = ((raw >> k) & 1) != 0 ? static_cast<char>(line[k]) : kSingleCell[line[k]];
+    }
+}
+
+// Four hex cells with their blanks, 12 characters, in two stores (on a
+// little-endian machine: the first character is the lowest byte).
+void writeFourHexCells(const std::uint8_t* bytes, char* out) {
+    auto digits = [](std::uint8_t byte) {
+        std::uint16_t two;
+        std::memcpy(&two, kHexCell[byte].data(), 2);
+        return std::uint64_t{two};
+    };
+    constexpr std::uint64_t kBlank = ' ';
+    const std::uint64_t low = digits(bytes[0]) | kBlank << 16 | digits(bytes[1]) << 24 |
+                              kBlank << 40 | digits(bytes[2]) << 48;
+    const auto high = static_cast<std::uint32_t>(kBlank | digits(bytes[3]) << 8 | kBlank << 24);
+    std::memcpy(out, &low, 8);
+    std::memcpy(out + 8, &high, 4);
+}
+
 void writeAddress(std::uint32_t address, char* out) {
     for (int i = 3; i >= 0; --i) {
         std::memcpy(out + 2 * i, kHexCell[address & 0xFF].data(), 2);
@@ -53,8 +107,10 @@ void writeAddress(std::uint32_t address, char* out) {
 void formatLineText(const std::uint8_t* line, std::size_t available, std::uint32_t address,
                     int from, int n, bool kanji, bool skip, char* out) {
     const int end = static_cast<int>(std::min<std::size_t>(available, std::size_t(n)));
-    if (from == 0 && end == n && !kanji) {
-        // A full line writes every cell below; only the last two stay blank.
+    if (from == 0 && end == n) {
+        // A full line writes every cell below; only the last two stay blank
+        // (the spare one until a pair fills it). A skipped character cell 0
+        // keeps the blank written after the last hex cell.
         std::memset(out + spareCellColumn(n), ' ', 2);
     } else {
         std::memset(out, ' ', dumpLineLength(n));
@@ -62,52 +118,66 @@ void formatLineText(const std::uint8_t* line, std::size_t available, std::uint32
     writeAddress(address, out);
 
     char* hex = out + kAddressPartWidth;
-    for (int k = from; k < end; ++k) std::memcpy(hex + 3 * k, kHexCell[line[k]].data(), 4);
+    int k = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; k + 4 <= end; k += 4) writeFourHexCells(line + k, hex + 3 * k);
+    }
+    for (; k < end; ++k) std::memcpy(hex + 3 * k, kHexCell[line[k]].data(), 4);
 
     char* cells = out + charCellColumn(n, 0);
-    int k = from + (skip ? 1 : 0);
+    const int first = from + (skip ? 1 : 0);
     if (!kanji) {
-        for (; k < end; ++k) cells[k] = kSingleCell[line[k]];
+        writeCharacterCells(line, first, end, 0, cells);
         return;
     }
     // Pairs, found without a branch per byte (lead bytes are frequent in
     // binary data and mispredict): bit k of `candidate` says a lead byte at
     // k has a readable trail byte after it. Inside a run of candidates the
     // pairs start at the run's first bit and every second bit after it.
-    const int first = k;
+    // Candidates are gathered from `from` (whole chunks) and those before
+    // `first` dropped.
     const int lastCandidate = std::min(end, static_cast<int>(available) - 1);
     std::uint64_t candidate = 0;
-    for (; k < end; ++k) cells[k] = kSingleCell[line[k]];
-    for (k = first; k < lastCandidate; ++k) {
-        const bool pair = isLeadByte(line[k]) & isTrailByte(line[k + 1]);
+    k = from;
+#if defined(__SSE2__)
+    for (; k + 16 <= lastCandidate; k += 16) {
+        const __m128i lead = simd::leadBytes(simd::flipped(simd::load(line + k)));
+        const __m128i trail = simd::trailBytes(simd::flipped(simd::load(line + k + 1)));
+        const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_and_si128(lead, trail)));
+        candidate |= std::uint64_t(bits) << k;
+    }
+#endif
+    for (; k < lastCandidate; ++k) {
+        const unsigned pair = unsigned{isLeadByte(line[k])} & unsigned{isTrailByte(line[k + 1])};
         candidate |= std::uint64_t(pair) << k;
+    }
+    if (first < 64) {
+        candidate &= ~std::uint64_t{0} << first;
+    } else {
+        candidate = 0;
     }
     constexpr std::uint64_t kEvenBits = 0x5555555555555555u;
     const std::uint64_t runStarts = candidate & ~(candidate << 1);
     // Adding a run's start bit carries through the run and clears it.
     const std::uint64_t inEvenRuns = candidate & ~(candidate + (runStarts & kEvenBits));
-    std::uint64_t pairs = (inEvenRuns & kEvenBits) | (candidate & ~inEvenRuns & ~kEvenBits);
-    while (pairs != 0) {
-        // A pair in cell n-1 puts its second byte into the spare cell n.
-        const int at = std::countr_zero(pairs);
-        pairs &= pairs - 1;
-        cells[at] = static_cast<char>(line[at]);
-        cells[at + 1] = static_cast<char>(line[at + 1]);
-    }
+    const std::uint64_t pairs = (inEvenRuns & kEvenBits) | (candidate & ~inEvenRuns & ~kEvenBits);
+    // Cells from `from` in whole chunks; a skipped cell goes back to blank.
+    writeCharacterCells(line, from, end, pairs | (pairs << 1), cells);
+    if (skip) cells[from] = ' ';
+    // A pair in cell n-1 puts its second byte into the spare cell n.
+    if (end == n && ((pairs >> (n - 1)) & 1) != 0) cells[n] = static_cast<char>(line[n]);
 }
 
 bool continuesDoubleByte(std::span<const std::uint8_t> data, std::size_t position) {
     position = std::min(position, data.size());
-    std::size_t j = position;
-    while (j > 0 && isLeadByte(data[j - 1])) --j;
     // A run of lead bytes pairs up from its first byte (every lead byte is a
     // trail byte too), so an odd run leaves its last byte paired with the
     // byte at `position`. This holds also for a run that reaches byte 0.
-    return ((position - j) & 1) != 0;
+    return ((position - leadRunStart(data, position)) & 1) != 0;
 }
 
 std::size_t FormatDumpLine(std::span<const std::uint8_t> data, std::size_t position,
-                           std::size_t limit, int n, bool kanji, char* out) {
+                           std::size_t limit, int n, bool kanji, char* out, LeadRunCache* runs) {
     if (!isValidBytesPerLine(n)) return 0;
     const std::size_t length = dumpLineLength(n);
     limit = std::min(limit, data.size());
@@ -117,17 +187,19 @@ std::size_t FormatDumpLine(std::span<const std::uint8_t> data, std::size_t posit
     }
     const std::size_t start = position / std::size_t(n) * std::size_t(n);
     const std::size_t available = std::min(limit - start, std::size_t(n) + 1);
-    const bool skip = kanji && position != 0 && continuesDoubleByte(data, position);
+    const bool skip =
+        kanji && position != 0 &&
+        (runs ? runs->continuesDoubleByte(data, position) : continuesDoubleByte(data, position));
     formatLineText(data.data() + start, available, static_cast<std::uint32_t>(start),
                    static_cast<int>(position - start), n, kanji, skip, out);
     return length;
 }
 
 std::string FormatDumpLine(std::span<const std::uint8_t> data, std::size_t position,
-                           std::size_t limit, int n, bool kanji) {
+                           std::size_t limit, int n, bool kanji, LeadRunCache* runs) {
     if (!isValidBytesPerLine(n)) return {};
     std::string text(dumpLineLength(n), ' ');
-    FormatDumpLine(data, position, limit, n, kanji, text.data());
+    FormatDumpLine(data, position, limit, n, kanji, text.data(), runs);
     return text;
 }
 

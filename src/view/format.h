@@ -21,6 +21,8 @@
 
 namespace karven {
 
+class LeadRunCache;
+
 inline constexpr int kMinBytesPerLine = 4;
 inline constexpr int kMaxBytesPerLine = 64;
 inline constexpr int kDefaultBytesPerLine = 16;
@@ -52,11 +54,14 @@ constexpr std::size_t spareCellColumn(int n) {
 // starts must lie below 4 GiB.
 // Writes exactly dumpLineLength(n) characters (no terminator) and returns
 // that count; an n outside 4..64 writes nothing and returns 0.
+// `runs`, when given, answers the walk of continuesDoubleByte for the
+// document `data` belongs to (view/lead_runs.h).
 std::size_t FormatDumpLine(std::span<const std::uint8_t> data, std::size_t position,
-                           std::size_t limit, int n, bool kanji, char* out);
+                           std::size_t limit, int n, bool kanji, char* out,
+                           LeadRunCache* runs = nullptr);
 // The same as a string; empty for an n outside 4..64.
 std::string FormatDumpLine(std::span<const std::uint8_t> data, std::size_t position,
-                           std::size_t limit, int n, bool kanji);
+                           std::size_t limit, int n, bool kanji, LeadRunCache* runs = nullptr);
 
 // The column header " ADDRESS : +0 +1 ... +F+10... 0123...F0...  " of the
 // same length as a line text. Same contract for n as FormatDumpLine.
@@ -67,7 +72,8 @@ std::string FormatColumnHeader(int n);
 // second half of a double-byte character that began before it, i.e. whether
 // the run of lead bytes that ends just before `position` is odd in length.
 // Only lead bytes are looked at: a lead byte followed by a non-trail byte
-// still hides that byte. Walks back over the run, so it costs the run length.
+// still hides that byte. Walks back over the run, so it costs the run length
+// (LeadRunCache remembers the runs of a document).
 bool continuesDoubleByte(std::span<const std::uint8_t> data, std::size_t position);
 
 // The line-level formatter under FormatDumpLine, for callers that hold only a

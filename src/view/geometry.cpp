@@ -96,7 +96,7 @@ RowPaint planRow(const RowInput& in) {
     RowPaint out;
     const int n = in.bytesPerLine;
     const std::uint32_t S = in.lineStart;
-    const std::string line = FormatDumpLine(in.data, S, in.fileSize, n, in.kanji);
+    const std::string line = FormatDumpLine(in.data, S, in.fileSize, n, in.kanji, in.leadRuns);
     out.address = line.substr(0, kAddressPartWidth);
     out.data = line.substr(kAddressPartWidth);
     if (S >= in.fileSize) return out;
@@ -106,12 +106,14 @@ RowPaint planRow(const RowInput& in) {
     const auto byteAt = [&](int k) { return in.data[S + static_cast<std::uint32_t>(k)]; };
 
     // Marks that may fall on this line: from the first at or after S up to
-    // the slot where the ascending list passes the line.
+    // the slot where the ascending list passes the line. The line's end is
+    // counted in 64 bits: on the last line below 4 GiB it lies beyond 32.
+    const std::uint64_t lineEnd = std::uint64_t{S} + static_cast<std::uint64_t>(n);
     int first = 0;
     int last = static_cast<int>(in.marks.size()) - 1;
     for (std::size_t i = 0; i < in.marks.size(); ++i) {
         const auto mark = static_cast<std::uint32_t>(in.marks[i]);
-        if (in.marks[i] == -1 || mark > S + static_cast<std::uint32_t>(n)) {
+        if (in.marks[i] == -1 || mark > lineEnd) {
             last = static_cast<int>(i);
             break;
         }

@@ -12,6 +12,8 @@
 
 namespace karven {
 
+class LeadRunCache;
+
 // A child window's place: top-left corner and size, in the parent's client
 // coordinates.
 struct Box {
@@ -101,6 +103,7 @@ struct RowInput {
     bool hasSelection = false;
     std::uint32_t anchor = 0, caret = 0;
     int caretPane = 0;
+    LeadRunCache* leadRuns = nullptr;  // the document's, when it has one
 };
 
 struct RowPaint {

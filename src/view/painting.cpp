@@ -13,6 +13,7 @@
 #include "view/caret.h"
 #include "view/format.h"
 #include "view/geometry.h"
+#include "view/lead_runs.h"
 #include "view/view_context.h"
 
 namespace karven {
@@ -36,6 +37,12 @@ class RowPainter {
         data_ = {bytes.data(), static_cast<std::uint32_t>(bytes.size())};
         colours_ = {appSettings.blueByte, appSettings.redByte, appSettings.greenByte};
         kanji_ = kanjiDisplay();
+        // Window handles are never reused: a document newly in the slot has
+        // another window, and the runs found in the one before are dropped;
+        // so are they after any change of the bytes.
+        leadRuns_ = &leadRunCache(record.slotIndex);
+        leadRuns_->follow((std::uint64_t{record.hwndDocument} << 32) | record.hData,
+                          record.generation);
     }
 
     // Rows from 0 to the first row that lies below the pane, both included.
@@ -70,6 +77,7 @@ class RowPainter {
         in.anchor = record_.anchor;
         in.caret = record_.caret;
         in.caretPane = record_.caretPane;
+        in.leadRuns = leadRuns_;
         const RowPaint paint = planRow(in);
 
         const int shift = -record_.firstColumn;
@@ -108,6 +116,7 @@ class RowPainter {
     std::span<const std::uint8_t> data_;
     ByteColours colours_;
     bool kanji_ = false;
+    LeadRunCache* leadRuns_ = nullptr;
 };
 
 // Hides the caret and draws rows first..last (clipped to the pane) and,

@@ -15,7 +15,14 @@ namespace {
 std::uint32_t scrollRequest(std::uint32_t wParam) {
     return wParam & 0xFFFF;
 }
-int thumbPosition(std::uint32_t wParam) {
+// The thumb's place for a thumb request: the message holds only its low 16
+// bits, which a plain range of more than 65,535 lines passes; the bar (lParam)
+// knows it in full.
+int thumbPosition(std::uint32_t wParam, std::uint32_t lParam) {
+    const std::uint32_t request = scrollRequest(wParam);
+    const bool thumb =
+        request == platform::kScrollThumbPosition || request == platform::kScrollThumbTrack;
+    if (thumb && lParam != 0) return platform::scrollTrackPosition(lParam);
     return static_cast<int>(wParam >> 16);
 }
 
@@ -56,10 +63,11 @@ void setVerticalThumb(const DocumentRecord& record) {
                                 true);
 }
 
-platform::MessageResult handleVScroll(DocumentRecord& record, std::uint32_t wParam, std::uint32_t) {
+platform::MessageResult handleVScroll(DocumentRecord& record, std::uint32_t wParam,
+                                      std::uint32_t lParam) {
     if (record.fileSize == 0) return kHandled;
     hideCaret(record);
-    const ScrollMove move = verticalScroll(scrollRequest(wParam), thumbPosition(wParam),
+    const ScrollMove move = verticalScroll(scrollRequest(wParam), thumbPosition(wParam, lParam),
                                            record.topLine, record.vScrollMax, record.fileSize);
     switch (move.kind) {
         case ScrollKind::None:
@@ -83,10 +91,11 @@ platform::MessageResult handleVScroll(DocumentRecord& record, std::uint32_t wPar
     return kHandled;
 }
 
-platform::MessageResult handleHScroll(DocumentRecord& record, std::uint32_t wParam, std::uint32_t) {
+platform::MessageResult handleHScroll(DocumentRecord& record, std::uint32_t wParam,
+                                      std::uint32_t lParam) {
     if (record.fileSize == 0) return kHandled;
     hideCaret(record);
-    const ScrollMove move = horizontalScroll(scrollRequest(wParam), thumbPosition(wParam),
+    const ScrollMove move = horizontalScroll(scrollRequest(wParam), thumbPosition(wParam, lParam),
                                              record.firstColumn, record.hScrollMax);
     if (move.kind == ScrollKind::None) return kHandled;
     record.firstColumn = move.position;

@@ -266,6 +266,37 @@ close-modified)
     [ -e "$work/doc.bin" ] || fail "Yes did not save the document"
     [ "$(grep -c '^box Overwrite ?' "$KARVEN_TRACE")" -eq 4 ] || fail "expected four close questions"
     ;;
+selection-keys)
+    # Keys that move nothing and type nothing end a selection as every other
+    # key does; each end repaints the dump.
+    "$karven" "$work/first.bin" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    wait_count '^repaint-all ' 1
+    count=1
+    for key in comma Caps_Lock bracketleft; do
+        keys "$frame" shift+Right
+        count=$((count + 1))
+        wait_count '^repaint-all ' $count
+        keys "$frame" "$key"
+        count=$((count + 1))
+        wait_count '^repaint-all ' $count
+    done
+    keys "$frame" Caps_Lock  # the lock back off
+    ;;
+lf-settings)
+    # Settings written with LF line ends by a text editor: read whole, so
+    # this is no first start (no About box) and the file is not rewritten.
+    printf '[PARAMETER]\nINIT=1\nLANGUAGE=ENGLISH\nREDNUM=41\n' >"$KARVEN_INI"
+    cp "$KARVEN_INI" "$work/settings.before"
+    "$karven" "$work/first.bin" &
+    pids+=($!)
+    wait_trace '^title .*first\.bin\(RO\)$'
+    wait_count '^repaint-all ' 1
+    sleep 0.5
+    ! grep -q '^dialog KARVENABOUTBOX' "$KARVEN_TRACE" || fail "the About box of a first start came"
+    cmp -s "$KARVEN_INI" "$work/settings.before" || fail "the settings file was rewritten"
+    ;;
 display-bytes)
     "$karven" "$work/first.bin" &
     pids+=($!)

@@ -2,6 +2,9 @@
 // keyboard and mouse input, capture.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "platform/gui.h"
 #include "platform/paint.h"
 #include "platform/templates.h"
+#include "platform/window_widget.h"
 
 namespace karven::platform {
 namespace {
@@ -221,6 +225,42 @@ TEST_F(GuiTest, TypedTextIsPostedAByteAtATime) {
     destroyWindow(window);
     runPendingMessages();
     EXPECT_TRUE(received.empty());
+}
+
+// Every key reaches the window as a key-down: keys without a code of their
+// own in the table come as kKeyOther, before the text they type.
+TEST_F(GuiTest, KeysWithoutACodeOfTheirOwnStillArriveAsKeyDowns) {
+    const WindowHandle window = make(0, 0, 0, 100, 100);
+    struct Case {
+        int qtKey;
+        const char* text;
+        std::uint32_t code;
+        const char* typed;  // the code page 932 bytes that follow as characters
+    };
+    const Case cases[] = {
+        {Qt::Key_Comma, ",", kKeyOther, ","},
+        {Qt::Key_Exclam, "!", kKeyOther, "!"},
+        {Qt::Key_BracketLeft, "[", kKeyOther, "["},
+        {Qt::Key_yen, "\xC2\xA5", kKeyOther, ""},  // no code page 932 form: a beep
+        {Qt::Key_Dead_Acute, "", kKeyOther, ""},
+        {Qt::Key_AltGr, "", kKeyOther, ""},
+        {Qt::Key_Alt, "", kKeyAlt, ""},
+        {Qt::Key_CapsLock, "", kKeyCapsLock, ""},
+        {Qt::Key_Meta, "", kKeyMeta, ""},
+        {Qt::Key_unknown, "", 0, ""},  // text alone: no key
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.qtKey);
+        received.clear();
+        QKeyEvent press(QEvent::KeyPress, c.qtKey, Qt::NoModifier, QString::fromUtf8(c.text));
+        QApplication::sendEvent(widgetOf(window), &press);
+        runPendingMessages();  // typed characters are posted
+        std::vector<Received> expected;
+        if (c.code != 0) expected.push_back({window, kMsgKeyDown, c.code, 1});
+        for (unsigned char byte : std::string(c.typed))
+            expected.push_back({window, kMsgChar, byte, 1});
+        EXPECT_EQ(received, expected);
+    }
 }
 
 TEST_F(GuiTest, MouseMessagesCarryClientCoordinatesAndFollowTheCapture) {

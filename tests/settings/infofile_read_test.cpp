@@ -161,6 +161,10 @@ TEST_F(InfoRead, FontNameKeepsCaseAndBlanksOnlyWithinQuotes) {
         {"FONTNAME=", ""},
         {"FONTNAME=\"" + longName + "\"", std::string(31, 'n')},
         {"FONTNAME=\"" + cutDoubleByte + "\"", std::string(30, 'a')},
+        // A lead byte with nothing after it is no character.
+        {"FONTNAME=a\x81", "A"},
+        {"FONTNAME=\"a\x81", "a"},
+        {"FONTNAME=\"a\x81\"", "a\x81\""},  // the quote is its second half
         // A double-byte character passes unchanged even outside quotes: its
         // trail byte 0x61 is not a lower-case letter here.
         {"FONTNAME=\x82\x61x", "\x82\x61X"},
@@ -186,6 +190,7 @@ TEST_F(InfoRead, FlagKeysOnlySwitchOneWayWhileOtherKeysOverride) {
 }
 
 TEST_F(InfoRead, SectionsCommentsAndLineShapes) {
+    using namespace std::string_literals;
     struct Case {
         const char* name;
         std::string text;
@@ -200,14 +205,19 @@ TEST_F(InfoRead, SectionsCommentsAndLineShapes) {
         {"comment line", "[PARAMETER]\r\n;INIT=5\r\n", -1},
         {"remark after value", "[PARAMETER]\r\nINIT=5;6\r\n", 5},
         {"quoted semicolon", "[PARAMETER]\r\nINIT=\"5;\"6\r\n", 5},
-        // LF-only lines lose their last character each: the header is no longer
-        // recognised unless it carries one character more.
-        {"LF-only header lost", "[PARAMETER]\nINIT=5\n", -1},
-        {"LF-only value cut", "[PARAMETER]]\nINIT=12\n", 1},
-        // The last line without any line end loses two real characters.
-        {"no final line end", "[PARAMETER]\r\nINIT=123", 1},
-        // A line longer than 127 bytes is read as several lines.
-        {"long line split", "[PARAMETER]\r\n;" + std::string(126, 'x') + "INIT=5\r\n", 5},
+        // A line ends at LF, with or without CR before it; the last may have none.
+        {"LF-only header and value", "[PARAMETER]\nINIT=12\n", 12},
+        {"CR alone is no line end", "[PARAMETER]\rINIT=5\r\n", -1},
+        {"no final line end", "[PARAMETER]\r\nINIT=123", 123},
+        {"text after a NUL is not read",
+         "[PARAMETER]\r\nINIT=5\0"
+         "6\r\n"s,
+         5},
+        {"NUL inside the header", "[PARAMETER\0]\r\nINIT=5\r\n"s, -1},
+        // A comment is one line however long: no part of it is read as a setting.
+        {"long comment", "[PARAMETER]\r\n;" + std::string(300, 'x') + "INIT=5\r\n", -1},
+        {"long comment, header in its tail",
+         "[PARAMETER]\r\n;" + std::string(126, 'x') + "[OTHER]\r\nINIT=5\r\n", 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -300,6 +310,36 @@ TEST_F(InfoRead, TextFieldsKeepAtMostTheirWidthAndStayTerminated) {
     EXPECT_STREQ(partEditTable[1].name, "");  // "[EDIT:" alone names nothing
     EXPECT_STREQ(partEditTable[2].name, "");
     EXPECT_EQ(std::string(partEditTable[2].key), std::string(20, 'k'));
+}
+
+TEST_F(InfoRead, TextFieldsKeepWholeCharacters) {
+    const std::string kana = "\x82\xA0";  // one double-byte character
+    auto times = [](const std::string& text, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += text;
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::string header;  // between "[EDIT:" and "]"
+        std::string key;     // KEY= value
+        std::string name, keyKept;
+    };
+    const Case cases[] = {
+        {"twelve double-byte characters", times(kana, 12), "K", times(kana, 12), "K"},
+        {"twenty-five double-byte characters", times(kana, 25), "K", times(kana, 20), "K"},
+        {"single then double bytes", "a" + times(kana, 24), "K", "a" + times(kana, 19), "K"},
+        {"lone lead byte at the end", "ab\x82", "K\x82", "ab", "K"},
+        {"key cut before a character that would pass 20 bytes", "n", std::string(19, 'K') + kana,
+         "n", std::string(19, 'K')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        read("[EDIT:" + c.header + "]\r\nKEY=" + c.key + "\r\n");
+        ASSERT_EQ(partEditCount, 1);
+        EXPECT_EQ(std::string(partEditTable[0].name), c.name);
+        EXPECT_EQ(std::string(partEditTable[0].key), c.keyKept);
+    }
 }
 
 TEST_F(InfoRead, ValueNameBeforeAnyFieldIsIgnored) {

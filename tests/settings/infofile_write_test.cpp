@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "settings/infofile.h"
 #include "settings/partedit_defs.h"
 #include "settings/settings.h"
+#include "support/info_round_trip.h"
 #include "support/run_as.h"
 #include "support/temp_dir.h"
 
@@ -152,6 +154,32 @@ TEST_F(InfoWrite, ParameterBlockLinesAndFormats) {
               std::string::npos);
 }
 
+TEST_F(InfoWrite, ColoursReadAreWrittenBackUnlessNone) {
+    InfoSnapshot s = sampleSnapshot();
+    s.settings.redByte = -1;
+    s.settings.blueByte = 0x1FF;
+    s.settings.greenByte = -2;
+    const std::string block = buildParameterBlock(s);
+    EXPECT_EQ(block.find("REDNUM="), std::string::npos);
+    EXPECT_NE(block.find("BLUENUM=1FF\r\nGREENNUM=FFFFFFFE\r\n"), std::string::npos);
+}
+
+// Inputs that once changed across a rewrite, minimised by the fuzz target
+// (scripts/fuzz.sh), and the properties they broke.
+TEST(InfoRoundTrip, KeptFuzzInputsReadTheSameAfterARewrite) {
+    const std::filesystem::path folder = KARVEN_TEST_DATA "/infofile-fuzz";
+    int inputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::vector<std::uint8_t> bytes = test::readBytes(entry.path());
+        EXPECT_EQ(test::infoRoundTripFault(std::string(bytes.begin(), bytes.end())), "");
+        ++inputs;
+    }
+    EXPECT_GT(inputs, 0);
+    resetAppSettings();
+    resetPartEditTable();
+}
+
 TEST_F(InfoWrite, SnapshotReadsTheCheckMarks) {
     optionMarks().setChecked(kItemKanjiDisplay, true);
     optionMarks().setChecked(kItemShowFileDetail, false);
@@ -165,6 +193,7 @@ TEST_F(InfoWrite, SnapshotReadsTheCheckMarks) {
 }
 
 TEST(InfoRewrite, CopiesEverythingButTheParameterValues) {
+    using namespace std::string_literals;
     const std::string B = "BLOCK\r\n";
     const std::string edit = "[EDIT:Bmp]\r\nKEY=BM\r\n@Width:18,D\r\n%1:one\r\n";
     struct Case {
@@ -189,6 +218,12 @@ TEST(InfoRewrite, CopiesEverythingButTheParameterValues) {
         {"header with more text", "[PARAMETER] x\r\nINIT=1\r\n", "[PARAMETER] x\r\n" + B},
         {"LF-only file", "[PARAMETER]\nINIT=1\n[EDIT:A]\nKEY=B\n",
          "[PARAMETER]\n" + B + "\r\n[EDIT:A]\nKEY=B\n"},
+        {"LF-only header is a header", "[PARAMETER]\nINIT=1\n", "[PARAMETER]\n" + B},
+        {"header followed by NUL", "[PARAMETER]\0x\r\nINIT=1\r\n"s, "[PARAMETER]\0x\r\n"s + B},
+        {"NUL inside the header makes no header", "[PARAM\0ETER]\r\n"s,
+         "[PARAM\0ETER]\r\n[PARAMETER]\r\n"s + B},
+        {"unterminated last line keeps its bytes", "[EDIT:A]\r\nKEY=ABCD",
+         "[EDIT:A]\r\nKEY=ABCD\r\n[PARAMETER]\r\n" + B},
         {"long comment in the section kept whole",
          "[PARAMETER]\r\n;" + std::string(300, 'c') + "\r\nINIT=1\r\n",
          "[PARAMETER]\r\n" + B + ";" + std::string(300, 'c') + "\r\n"},

@@ -215,26 +215,33 @@ std::string referenceLine(const Bytes& data, std::size_t position, std::size_t l
     return text;
 }
 
-// Every position and many limits over data rich in lead bytes.
+// Every position and many limits over data rich in lead bytes, and over
+// every byte value at every place in a line.
 TEST(FormatDumpLine, MatchesCellByCellRules) {
     std::mt19937 rng(11);
     const std::uint8_t pool[] = {0x81, 0x9F, 0xE0, 0xFC, 0x40, 0x7E, 0x80,
                                  0xA0, 0xFD, 0x20, 0x41, 0x00, 0x7F, 0xFF};
-    Bytes data(200);
-    for (auto& b : data) b = pool[rng() % std::size(pool)];
-    for (int n : {4, 5, 16, 64}) {
-        for (bool kanji : {false, true}) {
-            for (std::size_t position = 0; position <= data.size(); ++position) {
-                for (std::size_t limit : {position + 1, position + 3, position + 17, data.size()}) {
-                    limit = std::min(limit, data.size());
-                    ASSERT_EQ(FormatDumpLine(data, position, limit, n, kanji),
-                              referenceLine(data, position, limit, n, kanji))
-                        << "n=" << n << " kanji=" << kanji << " position=" << position
-                        << " limit=" << limit;
+    Bytes leadRich(200);
+    for (auto& b : leadRich) b = pool[rng() % std::size(pool)];
+    Bytes everyValue(3 * 256);
+    for (std::size_t i = 0; i < everyValue.size(); ++i)
+        everyValue[i] = static_cast<std::uint8_t>(i % 256);
+    std::shuffle(everyValue.begin() + 256, everyValue.end(), rng);
+    for (const Bytes& data : {leadRich, everyValue})
+        for (int n : {4, 5, 16, 64}) {
+            for (bool kanji : {false, true}) {
+                for (std::size_t position = 0; position <= data.size(); ++position) {
+                    for (std::size_t limit :
+                         {position + 1, position + 3, position + 17, data.size()}) {
+                        limit = std::min(limit, data.size());
+                        ASSERT_EQ(FormatDumpLine(data, position, limit, n, kanji),
+                                  referenceLine(data, position, limit, n, kanji))
+                            << "n=" << n << " kanji=" << kanji << " position=" << position
+                            << " limit=" << limit;
+                    }
                 }
             }
         }
-    }
 }
 
 TEST(FormatColumnHeader, Texts) {

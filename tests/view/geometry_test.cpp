@@ -3,6 +3,7 @@
 #include "view/geometry.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <array>
 #include <cstdint>
@@ -191,6 +192,57 @@ TEST(Row, MarksOnTheLineAreMagentaAfterTheColours) {
             magenta = magenta.substr(0, c.magenta.size());
         }
         EXPECT_EQ(magenta, c.magenta) << c.lineStart;
+    }
+}
+
+// A document of 4 GiB less one byte, as untouched (zero) pages of memory.
+class FourGigabytes {
+  public:
+    static constexpr std::uint32_t kSize = 0xFFFFFFFFu;
+    FourGigabytes() {
+        void* p =
+            ::mmap(nullptr, kSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (p != MAP_FAILED) bytes_ = static_cast<const std::uint8_t*>(p);
+    }
+    ~FourGigabytes() {
+        if (bytes_) ::munmap(const_cast<std::uint8_t*>(bytes_), kSize);
+    }
+    std::span<const std::uint8_t> data() const { return {bytes_, bytes_ ? kSize : 0u}; }
+
+  private:
+    const std::uint8_t* bytes_ = nullptr;
+};
+
+TEST(Row, MarksOnTheLastLinesBelowFourGigabytes) {
+    FourGigabytes file;
+    if (file.data().empty()) GTEST_SKIP() << "no address space for 4 GiB";
+    using Marks = std::array<std::int32_t, 10>;
+    auto at = [](std::uint32_t position) { return static_cast<std::int32_t>(position); };
+    struct Case {
+        int bytesPerLine;
+        std::uint32_t lineStart;
+        Marks marks;
+        std::string magenta;
+    };
+    const Case cases[] = {
+        {16,
+         0xFFFFFFF0u,
+         {at(0xFFFFFFF1u), at(0xFFFFFFFEu), -1, -1, -1, -1, -1, -1, -1, -1},
+         "   00                                     00    "},
+        {4,
+         0xFFFFFFFCu,
+         {at(0xFFFFFFF0u), at(0xFFFFFFFCu), -1, -1, -1, -1, -1, -1, -1, -1},
+         "00          "},
+        {64,
+         0xFFFFFFC0u,
+         {at(0xFFFFFFC0u), -1, -1, -1, -1, -1, -1, -1, -1, -1},
+         "00" + std::string(190, ' ')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytesPerLine);
+        RowInput in = rowInput(file.data(), FourGigabytes::kSize, c.lineStart, c.bytesPerLine);
+        in.marks = c.marks;
+        EXPECT_EQ(overlayText(planRow(in), Ink::Magenta), c.magenta);
     }
 }
 

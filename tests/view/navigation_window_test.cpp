@@ -148,6 +148,20 @@ TEST_F(Navigation, ScrollLimitsAndAnEmptyDocument) {
     EXPECT_EQ(platform::drawCounters().texts, 0);
 }
 
+TEST_F(Navigation, ThumbPositionsBeyondSixteenBitsArriveWhole) {
+    // 4 bytes per line: 100,000 lines on the plain scale.
+    open(counting(400000));
+    platform::sendMessage(doc, MSG_SET_BYTES_PER_LINE, 4);
+    settle();
+    ASSERT_EQ(record().vScrollMax, 100000);
+    ASSERT_EQ(platform::scrollRange(record().hwndVScroll).y, 100000);
+    for (int thumb : {100000, 65536, 70000, 65535, 12}) {
+        scroll(platform::kScrollThumbPosition, thumb);
+        EXPECT_EQ(record().topLine, thumb);
+        EXPECT_EQ(platform::scrollPosition(record().hwndVScroll), thumb);
+    }
+}
+
 TEST_F(Navigation, HorizontalScrollStaysWithinTheLine) {
     open(counting(1000), 300);
     const std::int32_t max = record().hScrollMax;
@@ -255,6 +269,12 @@ TEST_F(Navigation, ShiftSelectsAndOtherKeysEndTheSelection) {
     EXPECT_EQ(record().caret, 0u);
     key('A');
     EXPECT_EQ(record().hasSelection, 0);
+    // Keys that move nothing and type nothing end it too.
+    for (std::uint16_t other : {platform::kKeyAlt, platform::kKeyCapsLock, platform::kKeyMeta}) {
+        record().hasSelection = 1;
+        key(other);
+        EXPECT_EQ(record().hasSelection, 0) << other;
+    }
     record().hasSelection = 1;
     key(platform::kKeyDown);  // without Shift a movement ends it as well
     EXPECT_EQ(record().hasSelection, 0);
