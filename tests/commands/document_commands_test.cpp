@@ -187,7 +187,11 @@ TEST_F(DocumentCommands, ReachedFromKeysMenusToolbarAndPopup) {
     };
     auto popup = [this](std::uint32_t id) {
         return [=, this] {
-            platform::setPopupAnswerer([id](platform::MenuHandle, platform::Point) { return id; });
+            // Chosen only when the popup menu of the current language has it.
+            platform::setPopupAnswerer([id](platform::MenuHandle popup, platform::Point) {
+                const std::vector<std::uint32_t> items = platform::menuItemIds(popup);
+                return std::find(items.begin(), items.end(), id) != items.end() ? id : 0u;
+            });
             platform::simulateMouse(doc, platform::kMsgRButtonDown, 10, 10, platform::kMouseRight);
         };
     };
@@ -214,16 +218,20 @@ TEST_F(DocumentCommands, ReachedFromKeysMenusToolbarAndPopup) {
         {"menu Find difference", 0x10, command(CMD_EDIT_FIND_DIFFERENCE), 0x40, kNoMark},
         {"toolbar compare", 0x40, click(CMD_EDIT_NEXT_DIFFERENCE), 0x60, kNoMark},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        test::DialogScript script;
-        record().caret = c.caret;
-        c.input();
-        platform::runPendingMessages();
-        EXPECT_EQ(record().caret, c.caretAfter);
-        EXPECT_EQ(record().marks[0], c.firstMark);
-        EXPECT_TRUE(platform::shownBoxes().empty());
+    for (int language : {1, 0}) {
+        appSettings.language = language;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (language == 0 ? " (Japanese)" : ""));
+            test::DialogScript script;
+            record().caret = c.caret;
+            c.input();
+            platform::runPendingMessages();
+            EXPECT_EQ(record().caret, c.caretAfter);
+            EXPECT_EQ(record().marks[0], c.firstMark);
+            EXPECT_TRUE(platform::shownBoxes().empty());
+        }
     }
+    appSettings.language = 1;
     // Execute refuses the unsaved document, from F5 and from the menu.
     record().modified = 1;
     const std::function<void()> executes[] = {key(platform::kKeyF1 + 4), command(CMD_EDIT_EXECUTE)};
