@@ -86,11 +86,31 @@ keys() {
     xdotool key --delay 80 "$@"
 }
 
-# type_text WINDOW TEXT: types TEXT (UTF-8) into the focused control of WINDOW.
+# type_text WINDOW TEXT: types TEXT (UTF-8) into the focused edit of WINDOW,
+# a character at a time, each checked in the trace ("title" is the edit's
+# text). xdotool types a character outside the keyboard map by remapping a
+# key, and the key can be lost in that race; a lost one is typed again.
 type_text() {
+    local LC_ALL=C.UTF-8 typed="" ch i attempt
     xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"
     sleep 0.2
-    xdotool type --delay 60 "$2"
+    for ((i = 0; i < ${#2}; i++)); do
+        ch=${2:i:1}
+        for attempt in 1 2 3; do
+            xdotool type --delay 60 "$ch"
+            trace_has_line "title $typed$ch" 2 && break
+        done
+        typed+=$ch
+    done
+    trace_has_line "title $2" 1 || fail "the edit never showed \"$2\""
+}
+# trace_has_line LINE SECONDS: whether the trace holds exactly LINE within SECONDS.
+trace_has_line() {
+    for _ in $(seq $(($2 * 10))); do
+        grep -qxF -- "$1" "$KARVEN_TRACE" && return 0
+        sleep 0.1
+    done
+    return 1
 }
 # caret_at N "OFFSET PANE": the Nth "caret" line of the trace (where a command
 # left the caret: hexadecimal offset, 0 hexadecimal / 2 character column).
@@ -346,8 +366,10 @@ find)
     caret_at 4 "13 2"
     click_button 216  # Find back
     caret_at 5 "3 2"
-    # In the hexadecimal column the text is read as digits.
-    keys "$frame" Tab ctrl+F3
+    # In the hexadecimal column the text is read as digits; the dialog comes
+    # from the toolbar's Find button this time.
+    keys "$frame" Tab
+    click_button 208
     dialog=$(wait_window '^Search strings$') || exit 1
     type_text "$dialog" '0d0a'
     keys "$dialog" Return
