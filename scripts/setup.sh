@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev googletest libgtest-dev libgmock-dev
           libbenchmark-dev fonts-ipafont-gothic xvfb xdotool xauth ccache libglib2.0-dev xclip
           desktop-file-utils shared-mime-info mandoc groff-base man-db poppler-utils clang
-          libclang-rt-14-dev)
+          libclang-rt-14-dev openbox qt6-translations-l10n)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -26,6 +26,7 @@ inline constexpr std::uint32_t MSG_FIT_ALL_WINDOWS = 2136;
 inline constexpr std::uint32_t MSG_SET_BYTES_PER_LINE = 2137;
 inline constexpr std::uint32_t MSG_HANDOFF_QUERY = 2225;  // answered at once with the reply buffer
 inline constexpr std::uint32_t MSG_HANDOFF_OPEN = 2224;   // posted once the name is in the buffer
+inline constexpr std::uint32_t MSG_HANDOFF_RELEASE = 2226;  // a reservation ended without a name
 inline constexpr std::uint32_t MSG_FRAME_FOCUS = 2234;
 
 // Results of document message handlers.

@@ -1,9 +1,12 @@
 #include "document/lifecycle.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "base/charclass.h"
 #include "commands/report.h"
 #include "core/document_bytes.h"
 #include "core/document_file.h"
@@ -16,15 +19,48 @@
 
 namespace karven {
 
+namespace {
+
+// `digits` as a whole number in its base ("%li": decimal, hexadecimal after
+// "0x", octal after a leading "0"). Out-of-range values saturate; the caret
+// is clamped later anyway.
+bool wholeNumber(std::string_view digits, long& value) {
+    if (digits.empty() || digits.front() == ' ' || digits.front() == '\t') return false;
+    const std::string text(digits);
+    char* end = nullptr;
+    value = std::strtol(text.c_str(), &end, 0);
+    return end == text.c_str() + text.size();
+}
+
+bool fileExists(const char* name) {
+    struct stat info;
+    return ::stat(name, &info) == 0;
+}
+
+}  // namespace
+
 PendingName parsePendingName(std::string_view text) {
-    PendingName parsed;
-    std::size_t end = text.find_first_of("[+");
-    parsed.fileName = text.substr(0, end);
-    if (end != std::string_view::npos) {
-        std::string number(text.substr(end + 1));
-        parsed.hasCaret = true;
-        parsed.caret = std::strtol(number.c_str(), nullptr, 0);
+    PendingName parsed{text};
+    // Only the last component may carry the suffix: "+" and "[" in folder
+    // names are part of the name.
+    const std::size_t slash = text.rfind('/');
+    const std::size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+    std::size_t mark = std::string_view::npos;
+    for (std::size_t i = start; i < text.size(); ++i) {
+        const auto byte = static_cast<std::uint8_t>(text[i]);
+        if (isLeadByte(byte)) {
+            ++i;  // the second byte of a double-byte character is never a mark
+        } else if (byte == '+' || byte == '[') {
+            mark = i;
+        }
     }
+    long caret = 0;
+    if (mark == std::string_view::npos || mark == start ||
+        !wholeNumber(text.substr(mark + 1), caret))
+        return parsed;
+    parsed.fileName = text.substr(0, mark);
+    parsed.hasCaret = true;
+    parsed.caret = caret;
     return parsed;
 }
 
@@ -75,6 +111,8 @@ bool chooseFile(DocumentRecord& record, std::uint32_t lParam, long& caret, bool&
     fromName = openPending == 1;
     if (fromName) {
         PendingName pending = parsePendingName(pendingFileName);
+        // A file whose whole name looks like one with a suffix is that file.
+        if (pending.hasCaret && fileExists(pendingFileName)) pending = PendingName{pendingFileName};
         if (!setFileName(record, pending.fileName)) {
             report({TextId::NameTooLong}, {pending.fileName});
             return false;
@@ -103,6 +141,23 @@ bool chooseFile(DocumentRecord& record, std::uint32_t lParam, long& caret, bool&
     return true;
 }
 
+// The window of another open document with the record's name, or 0.
+WindowHandle openWindowNamed(const DocumentRecord& record, int slot) {
+    for (int other = 0; other < kMaxDocuments; ++other) {
+        const DocumentRecord& open = documentTable[other];
+        if (other == slot || open.inUse != 1) continue;
+        if (std::strcmp(open.fileName, record.fileName) == 0) return open.hwndDocument;
+    }
+    return 0;
+}
+
+MessageResult activateInstead(DocumentRecord& record, WindowHandle open) {
+    openPending = 0;
+    handleRelease(record, 0, 0);
+    platform::beep(platform::BeepKind::Simple);
+    return static_cast<MessageResult>(open);
+}
+
 }  // namespace
 
 MessageResult handleOpenRequest(WindowHandle client, std::uint32_t wParam, std::uint32_t lParam) {
@@ -119,6 +174,9 @@ MessageResult handleOpenRequest(WindowHandle client, std::uint32_t wParam, std::
         bool chosen = chooseFile(record, lParam, caret, fromName);
         openPending = 0;
         if (!chosen) return kRefused;
+        // Found open before the file is read a second time.
+        if (const WindowHandle open = openWindowNamed(record, slot))
+            return activateInstead(record, open);
         FileResult loaded;
         {
             platform::WaitCursor wait;
@@ -152,16 +210,8 @@ MessageResult handleOpenRequest(WindowHandle client, std::uint32_t wParam, std::
     record.bytesPerLine = 16;
     for (std::int32_t& mark : record.marks) mark = -1;
 
-    for (int other = 0; other < kMaxDocuments; ++other) {
-        const DocumentRecord& open = documentTable[other];
-        if (other == slot || open.inUse != 1) continue;
-        if (std::strcmp(open.fileName, record.fileName) == 0) {
-            openPending = 0;
-            handleRelease(record, 0, 0);
-            platform::beep(platform::BeepKind::Simple);
-            return static_cast<MessageResult>(open.hwndDocument);
-        }
-    }
+    if (const WindowHandle open = openWindowNamed(record, slot))
+        return activateInstead(record, open);
     openPending = 0;
     return kHandled;
 }

@@ -19,6 +19,10 @@ struct PendingName {
     bool hasCaret = false;
     long caret = 0;
 };
+// The name and its caret suffix: a "+" or "[" followed by a whole number at
+// the end of the last path component (the second byte of a double-byte
+// character is never taken for one). Without such a suffix the whole text is
+// the name.
 PendingName parsePendingName(std::string_view text);
 
 // A requested caret brought into 0 .. size: beyond the end means the end.

@@ -44,6 +44,7 @@ bool saveDocumentAs(DocumentRecord& record) {
     request.confirmOverwrite = true;
     request.pathMustExist = true;
     request.confirmCreate = true;
+    request.createQuestion = text(TextId::CreateQuestion, language);
     for (;;) {
         auto chosen = platform::saveFileDialog(request);
         if (!chosen) return false;
@@ -56,6 +57,8 @@ bool saveDocumentAs(DocumentRecord& record) {
     }
     // Written even when nothing changed: the user asked for a file under the new name.
     record.modified = 1;
+    // The title shows the new name and "*" also when the writing fails.
+    RebuildTitle(record);
     return saveDocument(record);
 }
 

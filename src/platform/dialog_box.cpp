@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -23,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cell_text.h"
 #include "platform/window_widget.h"
 
 namespace karven::platform {
@@ -536,16 +538,24 @@ void pressDialogButton(WindowHandle dialog, int id) {
 bool chooseFont(WindowHandle owner, FontChoice& font) {
     if (const FontAnswerer answerer = dialogState().fontAnswerer) return answerer(font);
     if (isHeadless()) return false;
-    QFont initial(toQString(font.faceName));
-    if (font.height > 0) initial.setPixelSize(font.height);
-    initial.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight, 1, 1000)));
-    initial.setItalic(font.italic);
+    // The dialog opens on the font the dump is drawn with, also when that is
+    // the fallback for a face that is missing.
+    const QFont initial =
+        cellFont(createFont({font.faceName, font.height, font.width, font.weight, font.italic}));
+    const QFontInfo shown(initial);
+    // Limited to fixed-pitch faces only when the current one is listed there.
+    const QFontDialog::FontDialogOptions options = QFontDatabase::isFixedPitch(shown.family())
+                                                       ? QFontDialog::MonospacedFonts
+                                                       : QFontDialog::FontDialogOptions();
     QWidget* parent = widgetOf(owner) ? widgetOf(owner) : widgetOf(mainWindow());
     bool accepted = false;
-    const QFont chosen =
-        QFontDialog::getFont(&accepted, initial, parent, QString(), QFontDialog::MonospacedFonts);
+    const QFont chosen = QFontDialog::getFont(&accepted, initial, parent, QString(), options);
     if (!accepted) return false;
     const QFontInfo info(chosen);
+    // Nothing touched: the font comes back as it was.
+    if (info.family() == shown.family() && info.pixelSize() == shown.pixelSize() &&
+        info.weight() == shown.weight() && info.italic() == shown.italic())
+        return true;
     font.faceName = toUtf8(info.family());
     font.height = info.pixelSize();
     font.width = 0;  // the font's own width

@@ -6,9 +6,12 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 #include <utility>
 
@@ -82,7 +85,9 @@ BoxAnswer showBox(const BoxRequest& request) {
     for (const IconEntry& entry : kIcons)
         if (entry.icon == request.icon) box.setIcon(entry.qt);
     box.setText(fromUtf8(request.text));
-    box.setWindowTitle(fromUtf8(request.caption));
+    // A box without a caption shows none; an empty title would make the
+    // window system show the program's name instead.
+    box.setWindowTitle(request.caption.empty() ? QStringLiteral(" ") : fromUtf8(request.caption));
     for (const ButtonsEntry& entry : kButtons) {
         if (entry.buttons != request.buttons) continue;
         box.setStandardButtons(entry.set);
@@ -123,7 +128,19 @@ std::optional<FileDialogResult> showFileDialog(const FileDialogRequest& request,
         }
     }
 
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        const QString chosen = dialog.selectedFiles().front();
+        if (!save || !request.confirmCreate || request.createQuestion.empty() ||
+            QFileInfo::exists(chosen))
+            break;
+        QString question = fromUtf8(request.createQuestion);
+        question.replace(QStringLiteral("%s"), chosen);
+        trace("box", question.toStdString());
+        if (QMessageBox::question(&dialog, dialog.windowTitle(), question) == QMessageBox::Yes)
+            break;
+    }
     FileDialogResult result;
     result.name = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
     // Without the box (a layout Qt did not build as a grid) the untouched box's state holds.
@@ -153,6 +170,27 @@ BoxAnswer safeAnswer(BoxButtons buttons) {
             break;
     }
     return BoxAnswer::Ok;
+}
+
+void useToolkitLanguage(int language) {
+    static QTranslator* japanese = nullptr;
+    if (!QCoreApplication::instance()) return;
+    if (language != 0) {
+        if (japanese) QCoreApplication::removeTranslator(japanese);
+        return;
+    }
+    if (!japanese) {
+        japanese = new QTranslator(QCoreApplication::instance());
+        if (!japanese->load(QStringLiteral("qt_ja"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            delete japanese;
+            japanese = nullptr;
+            return;
+        }
+    }
+    QCoreApplication::installTranslator(japanese);
+    // Tells the end-to-end tests which translation the toolkit's texts use.
+    trace("toolkit-language", japanese->language().toStdString());
 }
 
 BoxAnswer messageBox(const BoxRequest& request) {

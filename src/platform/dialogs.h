@@ -30,6 +30,11 @@ struct BoxRequest {
 // no box is shown and the safe answer comes back: Ok, No for Yes/No, Cancel
 // for Yes/No/Cancel.
 BoxAnswer messageBox(const BoxRequest& request);
+
+// The language of the toolkit's own texts (file dialogs, their questions,
+// standard buttons): Japanese for language 0, English otherwise. Without
+// the toolkit's Japanese translations installed they stay English.
+void useToolkitLanguage(int language);
 BoxAnswer safeAnswer(BoxButtons buttons);
 void beep(BeepKind kind);
 
@@ -42,6 +47,9 @@ struct FileDialogRequest {
     bool pathMustExist = false;
     bool fileMustExist = false;
     bool confirmCreate = false;
+    // Save dialog with confirmCreate: asked (Yes/No) before a name that does
+    // not exist yet is taken; "%s" stands for the name. No leaves the dialog open.
+    std::string createQuestion{};
     bool showReadOnlyBox = false;  // open dialog only; starts ticked
     std::string readOnlyLabel{};   // label of that box; empty = "Read only"
 };

@@ -80,10 +80,18 @@ struct Rect {
 };
 
 Rect clientRect(WindowHandle window);  // 0, 0, width, height
-Rect windowRect(WindowHandle window);  // outer rectangle, screen coordinates
+// Outer rectangle, screen coordinates. For a top-level window: where the
+// window manager put it (the top left of its decorations) and the size of
+// the window itself without those decorations, which is the rectangle that
+// creating a window with it gives back (the decorations' size is not known
+// before the window is on the screen).
+Rect windowRect(WindowHandle window);
 // A child's outer rectangle in its parent's client coordinates.
 Rect windowRectInParent(WindowHandle window);
 Point clientToScreen(WindowHandle window, Point point);
+// A point of the window in the coordinates of the top-level window that holds
+// it, its menu bar included (where the window system's window begins).
+Point clientToTopLevel(WindowHandle window, Point point);
 bool moveWindow(WindowHandle window, int x, int y, int width, int height, bool repaint);
 
 enum class Show { Hide, Normal, Restore, Minimize, Maximize };
@@ -96,6 +104,9 @@ void bringToTop(WindowHandle window);
 void invalidate(WindowHandle window);
 // Paints a window with a pending invalidation now (sends kMsgPaint).
 void updateWindow(WindowHandle window);
+// Runs the event loop until the window manager has shown the top-level
+// window (at most about a second), so that its place is known.
+void waitUntilShown(WindowHandle window);
 
 enum class Metric { VScrollWidth, HScrollHeight, SizeFrameWidth, SizeFrameHeight, CaptionHeight };
 int systemMetric(Metric metric);

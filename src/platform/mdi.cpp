@@ -7,11 +7,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QStyle>
 
 #include <algorithm>
 #include <map>
 
 #include "platform/gui.h"
+#include "platform/templates.h"
 #include "platform/window_widget.h"
 
 namespace karven::platform {
@@ -19,6 +21,9 @@ namespace karven::platform {
 namespace {
 
 void forgetMdiWindow(WindowHandle window);
+
+constexpr std::uint16_t kKeyF4 = kKeyF1 + 3;
+constexpr std::uint16_t kKeyF6 = kKeyF1 + 5;
 
 struct Client {
     MenuHandle windowMenu = 0;
@@ -110,14 +115,25 @@ void makeActive(WindowHandle client, WindowHandle child, WindowHandle deactivate
         if (isWindow(child) && focus != child && !isChildOf(focus, child)) setFocus(child);
     }
     refreshWindowList(client);
+    if (child != 0) trace("mdi-active", windowText(child));
 }
 
-class SubWindowCloseFilter : public QObject {
+// A press on the subwindow's own parts (caption, border) activates its
+// child; closing it asks the child's procedure.
+class SubWindowFilter : public QObject {
   public:
-    SubWindowCloseFilter(WindowHandle child, QObject* parent) : QObject(parent), child_(child) {}
+    SubWindowFilter(WindowHandle child, QObject* parent) : QObject(parent), child_(child) {}
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) {
+            activateMdiChildOf(child_);
+            return false;  // Qt goes on to move or size the subwindow
+        }
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+            tracePlace();
+            return false;
+        }
         if (event->type() != QEvent::Close) return false;
         // The child's procedure decides; defaultMdiChildProc destroys it.
         event->ignore();
@@ -126,6 +142,22 @@ class SubWindowCloseFilter : public QObject {
     }
 
   private:
+    // Where the subwindow stands on the screen and in its area, for the
+    // end-to-end tests: "NAME x y width height in AX AY AWIDTH AHEIGHT".
+    void tracePlace() const {
+        auto* sub = qobject_cast<QMdiSubWindow*>(parent());
+        QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+        if (!area) return;
+        const QPoint at = sub->mapToGlobal(QPoint(0, 0));
+        const QPoint room = area->viewport()->mapToGlobal(QPoint(0, 0));
+        const QSize roomSize = area->viewport()->size();
+        trace("mdi-place",
+              windowText(child_) + " " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
+                  " " + std::to_string(sub->width()) + " " + std::to_string(sub->height()) +
+                  " in " + std::to_string(room.x()) + " " + std::to_string(room.y()) + " " +
+                  std::to_string(roomSize.width()) + " " + std::to_string(roomSize.height()));
+    }
+
     WindowHandle child_;
 };
 
@@ -169,6 +201,21 @@ void forgetMdiWindow(WindowHandle window) {
     }
 }
 
+// Step `index` of a cascade in `area`: each window one caption lower and to
+// the right, from its place to the far corner of the area; the steps start
+// over at the top left before a window would get smaller than half the area.
+QRect cascadePlace(QMdiArea* area, QWidget* sub, std::size_t index) {
+    const QSize room = area->viewport()->size();
+    const int step =
+        std::max(sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub) +
+                     sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub),
+                 8);
+    const int fit = std::max(std::min(room.width(), room.height()) / 2 / step, 1);
+    const int offset = static_cast<int>(index % static_cast<std::size_t>(fit)) * step;
+    return {offset, offset, std::max(room.width() - offset, 1),
+            std::max(room.height() - offset, 1)};
+}
+
 }  // namespace
 
 QWidget* makeMdiChildWidget(WindowHandle window, const WindowParams& params, QWidget* areaWidget) {
@@ -183,19 +230,45 @@ QWidget* makeMdiChildWidget(WindowHandle window, const WindowParams& params, QWi
     // document window inside, whose procedure handles the keys.
     sub->setFocusProxy(widget);
     sub->setWindowTitle(QString::fromUtf8(params.title.data(), params.title.size()));
-    sub->installEventFilter(new SubWindowCloseFilter(window, sub));
+    sub->installEventFilter(new SubWindowFilter(window, sub));
     sub->setProperty("karvenMdiChild", QVariant::fromValue(window));
     setOuterWidget(window, sub);
-    // Unset values: the area chooses the place, the size is a share of it.
-    const QSize room = area->viewport()->size();
-    const int width =
-        params.width == kDefaultPosition ? std::max(room.width() * 2 / 3, 200) : params.width;
-    const int height =
-        params.height == kDefaultPosition ? std::max(room.height() * 2 / 3, 150) : params.height;
-    sub->resize(width, height);
-    if (params.x != kDefaultPosition && params.y != kDefaultPosition) sub->move(params.x, params.y);
+    // Unset values: the next step of the cascade, reaching to the area's
+    // far corner, so that the window is wholly in view (its procedure may
+    // narrow it then).
+    const QRect place = cascadePlace(area, sub, c.children.size());
+    sub->resize(params.width == kDefaultPosition ? place.width() : params.width,
+                params.height == kDefaultPosition ? place.height() : params.height);
+    sub->move(params.x == kDefaultPosition ? place.x() : params.x,
+              params.y == kDefaultPosition ? place.y() : params.y);
     c.children.push_back(window);
     return widget;
+}
+
+void activateMdiChildOf(WindowHandle window) {
+    for (WindowHandle w = window; w != 0; w = parentOf(w)) {
+        const WindowHandle client = parentOf(w);
+        const Client* c = findClient(client);
+        if (!c || !isChildOfClient(client, w)) continue;
+        if (c->active != w) makeActive(client, w, c->active);
+        return;
+    }
+}
+
+bool translateMdiKey(QWidget* topLevel, std::uint16_t virtualKey, bool shift, bool control) {
+    if (!control || shift || (virtualKey != kKeyF6 && virtualKey != kKeyF4)) return false;
+    for (const auto& [client, c] : clients()) {
+        QMdiArea* area = areaOf(client);
+        if (!area || area->window() != topLevel) continue;
+        const WindowHandle active = mdiActiveChild(client);
+        if (active == 0) return true;
+        if (virtualKey == kKeyF6)
+            mdiNext(client);
+        else
+            sendMessage(active, kMsgClose, 0, 0);
+        return true;
+    }
+    return false;
 }
 
 void mdiChildTitleChanged(WindowHandle window) {
@@ -258,7 +331,18 @@ void mdiDestroy(WindowHandle client, WindowHandle child) {
 }
 
 void mdiCascade(WindowHandle client) {
-    if (QMdiArea* area = areaOf(client)) area->cascadeSubWindows();
+    QMdiArea* area = areaOf(client);
+    const Client* c = findClient(client);
+    if (!area || !c) return;
+    // From the bottom of the pile to the active window, which ends on top.
+    std::size_t index = 0;
+    for (WindowHandle child : c->recent) {
+        QMdiSubWindow* sub = subWindowOf(child);
+        if (!sub || sub->isMinimized()) continue;
+        if (sub->isMaximized()) sub->showNormal();
+        sub->setGeometry(cascadePlace(area, sub, index++));
+        sub->raise();
+    }
 }
 
 void mdiTile(WindowHandle client) {
@@ -280,12 +364,15 @@ void mdiArrangeIcons(WindowHandle client) {
 }
 
 void mdiNext(WindowHandle client) {
-    const Client* c = findClient(client);
-    if (!c || c->children.empty()) return;
-    auto it = std::find(c->children.begin(), c->children.end(), c->active);
-    const WindowHandle next =
-        (it == c->children.end() || it + 1 == c->children.end()) ? c->children.front() : *(it + 1);
-    makeActive(client, next, c->active);
+    Client* c = findClient(client);
+    if (!c || c->recent.size() < 2) return;
+    // The windows stand in the order of their last activation, like a pile:
+    // the active one goes to the bottom and the one below it comes up, so
+    // that repeated steps reach every window.
+    const WindowHandle current = c->recent.back();
+    c->recent.pop_back();
+    c->recent.insert(c->recent.begin(), current);
+    makeActive(client, c->recent.back(), c->active);
 }
 
 MessageResult defaultFrameProc(WindowHandle frame, WindowHandle client, std::uint32_t message,

@@ -186,8 +186,13 @@ class AcceleratorFilter : public QObject {
         if (virtualKey == 0 || s.activeAccelerators == 0 ||
             s.activeAccelerators > s.acceleratorTables.size())
             return false;
+        // The keys belong to the target's own window and its documents, not
+        // to other top-level windows such as the help viewer.
+        QWidget* target = widgetOf(s.acceleratorTarget);
+        if (!target || static_cast<QWidget*>(receiver)->window() != target->window()) return false;
         const bool shift = (modifiers & Qt::ShiftModifier) != 0;
         const bool control = (modifiers & Qt::ControlModifier) != 0;
+        if (translateMdiKey(target->window(), virtualKey, shift, control)) return true;
         for (const AcceleratorTemplate& entry : s.acceleratorTables[s.activeAccelerators - 1]) {
             if (entry.key != virtualKey || entry.shift != shift || entry.control != control)
                 continue;

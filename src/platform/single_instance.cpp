@@ -41,7 +41,11 @@ constexpr std::size_t kNameOffset = 5;
 constexpr std::size_t kNameHeader = 5;  // "N" and the length
 
 constexpr int kIdleTimeoutMs = 5000;
+// More copies than this wait in the listen queue until a connection closes.
 constexpr std::size_t kMaxConnections = 8;
+// A reply that takes longer (the running copy is busy) ends the connection:
+// the client asks again on a new one, so a late reply is never read as the
+// answer to a later request.
 constexpr int kClientTimeoutMs = 2000;
 constexpr int kConnectAttempts = 50;  // 10 ms apart: the running copy may be starting
 constexpr auto kConnectPause = std::chrono::milliseconds(10);
@@ -112,9 +116,12 @@ struct ServerState {
     WindowHandle frame = 0;
     char* buffer = nullptr;
     std::size_t size = 0;
-    std::uint32_t queryMessage = 0, openMessage = 0;
+    std::uint32_t queryMessage = 0, openMessage = 0, releaseMessage = 0;
     std::unique_ptr<QSocketNotifier> listener;
     std::map<int, std::unique_ptr<Connection>> connections;
+    // The connection the frame's last "!QEL" went to: only it may hand a
+    // name over, and the reservation ends with it.
+    int owner = -1;
 };
 
 ServerState& server() {
@@ -122,16 +129,27 @@ ServerState& server() {
     return *s;
 }
 
+// Gives up the reservation of `fd` without a name, telling the frame.
+void releaseReservation(int fd) {
+    ServerState& s = server();
+    if (s.owner != fd || fd < 0) return;
+    s.owner = -1;
+    if (s.frame != 0) sendMessage(s.frame, s.releaseMessage, 0, 0);
+}
+
 void closeConnection(int fd) {
     ServerState& s = server();
     auto it = s.connections.find(fd);
     if (it == s.connections.end()) return;
+    releaseReservation(fd);
     // The notifier may be the one whose signal is running: delete it later.
     it->second->notifier->setEnabled(false);
     it->second->notifier.release()->deleteLater();
     it->second->idle.release()->deleteLater();
     s.connections.erase(it);
     ::close(fd);
+    // Room again for a copy waiting in the listen queue.
+    if (s.listener && s.connections.size() < kMaxConnections) s.listener->setEnabled(true);
 }
 
 bool reply(int fd, std::string_view bytes) {
@@ -161,7 +179,9 @@ bool serveRequests(Connection& connection) {
             sendMessage(s.frame, s.queryMessage, 0, 0);
             // The frame's procedure may have stopped the service meanwhile.
             if (s.buffer == nullptr || !s.connections.contains(fd)) return false;
-            if (!reply(fd, std::string_view(s.buffer, kTagBytes))) return false;
+            const std::string_view tag(s.buffer, kTagBytes);
+            if (tag.starts_with(kFreeTag)) s.owner = fd;
+            if (!reply(fd, tag)) return false;
         } else if (command == kRaise) {
             in.erase(0, 1);
             raiseFrame(s.frame);
@@ -179,15 +199,18 @@ bool serveRequests(Connection& connection) {
             }
             if (in.size() < kNameHeader + length) return true;  // wait for the name
             const std::string_view name(in.data() + kNameHeader, length);
-            const bool free = std::string_view(s.buffer, kFreeTag.size()) == kFreeTag;
+            const bool reserved = s.owner == connection.fd;
             const bool plain = name.find('\0') == std::string_view::npos && !name.empty();
-            if (free && plain) {
+            if (reserved && plain) {
                 std::memcpy(s.buffer + kNameOffset, name.data(), name.size());
                 s.buffer[kNameOffset + name.size()] = '\0';
+                s.owner = -1;  // the frame holds its reservation until the name is taken
                 postMessage(s.frame, s.openMessage, 0, 0);
+            } else {
+                releaseReservation(connection.fd);
             }
             in.erase(0, kNameHeader + length);
-            if (!reply(connection.fd, free && plain ? kReplyOk : kReplyError)) return false;
+            if (!reply(connection.fd, reserved && plain ? kReplyOk : kReplyError)) return false;
         } else {
             return false;  // not our protocol
         }
@@ -234,7 +257,7 @@ void acceptConnections() {
             if (errno == EINTR) continue;
             return;  // EAGAIN: no more waiting; anything else: try at the next wake-up
         }
-        if (!sameUser(fd) || s.connections.size() >= kMaxConnections) {
+        if (!sameUser(fd)) {
             ::close(fd);
             continue;
         }
@@ -249,6 +272,10 @@ void acceptConnections() {
         QObject::connect(connection->idle.get(), &QTimer::timeout, [fd] { closeConnection(fd); });
         connection->idle->start();
         s.connections[fd] = std::move(connection);
+        if (s.connections.size() >= kMaxConnections) {
+            s.listener->setEnabled(false);  // the rest wait in the listen queue
+            return;
+        }
     }
 }
 
@@ -282,7 +309,7 @@ bool listenOn(const std::string& path) {
     const int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     ::umask(previous);
     struct stat info;
-    if (bound != 0 || ::listen(fd, 8) != 0 || ::lstat(path.c_str(), &info) != 0) {
+    if (bound != 0 || ::listen(fd, SOMAXCONN) != 0 || ::lstat(path.c_str(), &info) != 0) {
         ::close(fd);
         return false;
     }
@@ -363,7 +390,7 @@ void releaseInstance() {
 }
 
 void serveHandoff(WindowHandle frame, char* buffer, std::size_t size, std::uint32_t queryMessage,
-                  std::uint32_t openMessage) {
+                  std::uint32_t openMessage, std::uint32_t releaseMessage) {
     ServerState& s = server();
     stopServing();
     // The tag, its terminator and room for at least a one-byte name.
@@ -373,6 +400,7 @@ void serveHandoff(WindowHandle frame, char* buffer, std::size_t size, std::uint3
     s.size = size;
     s.queryMessage = queryMessage;
     s.openMessage = openMessage;
+    s.releaseMessage = releaseMessage;
     s.listener = std::make_unique<QSocketNotifier>(s.listenFd, QSocketNotifier::Read);
     QObject::connect(s.listener.get(), &QSocketNotifier::activated, [] { acceptConnections(); });
 }
@@ -383,52 +411,72 @@ void stopServing() {
         s.listener->setEnabled(false);
         s.listener.release()->deleteLater();
     }
+    s.frame = 0;  // nobody to tell of released reservations any more
     while (!s.connections.empty()) closeConnection(s.connections.begin()->first);
+    s.owner = -1;
     s.buffer = nullptr;
     s.size = 0;
     s.frame = 0;
 }
 
-HandoffClient::HandoffClient(const std::string& socketPath) {
-    for (int attempt = 0; attempt < kConnectAttempts && fd_ < 0; ++attempt) {
-        fd_ = connectTo(socketPath);
-        if (fd_ >= 0 || (errno != ENOENT && errno != ECONNREFUSED)) break;
+HandoffClient::HandoffClient(const std::string& socketPath) : path_(socketPath) {
+    for (int attempt = 0; attempt < kConnectAttempts && !connect(); ++attempt) {
+        if (errno != ENOENT && errno != ECONNREFUSED) break;
         std::this_thread::sleep_for(kConnectPause);
     }
-    if (fd_ < 0) return;
-    timeval timeout{kClientTimeoutMs / 1000, (kClientTimeoutMs % 1000) * 1000};
-    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
 }
 
 HandoffClient::~HandoffClient() {
+    disconnect();
+}
+
+bool HandoffClient::connect() {
+    if (fd_ >= 0) return true;
+    fd_ = connectTo(path_);
+    if (fd_ < 0) return false;
+    timeval timeout{kClientTimeoutMs / 1000, (kClientTimeoutMs % 1000) * 1000};
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    return true;
+}
+
+void HandoffClient::disconnect() {
     if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 bool HandoffClient::connected() const {
     return fd_ >= 0;
 }
 
+bool HandoffClient::exchange(std::string_view request, char* answer, std::size_t size) {
+    if (!connect()) return false;
+    if (sendAll(fd_, request.data(), request.size()) && receiveAll(fd_, answer, size)) return true;
+    // Whatever is still on its way belongs to this connection only.
+    disconnect();
+    return false;
+}
+
 bool HandoffClient::raise() {
     char answer[2];
-    return fd_ >= 0 && sendAll(fd_, &kRaise, 1) && receiveAll(fd_, answer, sizeof answer) &&
+    return exchange(std::string_view(&kRaise, 1), answer, sizeof answer) &&
            std::string_view(answer, sizeof answer) == kReplyOk;
 }
 
 std::string HandoffClient::query() {
     std::string tag(kTagBytes, '\0');
-    if (fd_ < 0 || !sendAll(fd_, &kQuery, 1) || !receiveAll(fd_, tag.data(), tag.size())) return {};
+    if (!exchange(std::string_view(&kQuery, 1), tag.data(), tag.size())) return {};
     return tag;
 }
 
 bool HandoffClient::sendName(std::string_view name) {
-    if (fd_ < 0 || name.size() > UINT32_MAX) return false;
+    if (name.size() > UINT32_MAX) return false;
     std::string request(kNameHeader, kName);
     const std::uint32_t length = htonl(static_cast<std::uint32_t>(name.size()));
     std::memcpy(request.data() + 1, &length, sizeof length);
     request.append(name);
     char answer[2];
-    return sendAll(fd_, request.data(), request.size()) && receiveAll(fd_, answer, sizeof answer) &&
+    return exchange(request, answer, sizeof answer) &&
            std::string_view(answer, sizeof answer) == kReplyOk;
 }
 

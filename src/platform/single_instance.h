@@ -4,8 +4,11 @@
 // The running copy keeps a reply buffer (tag at bytes 0..4, a name from byte
 // 5). A query from a new copy is turned into `queryMessage` sent to the frame,
 // whose procedure writes the tag ("!QEL" or "NG  ") into the buffer; the tag
-// goes back to the new copy. On "!QEL" the new copy sends its name, which is
-// written at byte 5, and `openMessage` is posted to the frame.
+// goes back to the new copy. A "!QEL" reserves the hand-off for that
+// connection alone: its name is written at byte 5 and `openMessage` is posted
+// to the frame. A reservation that ends without a name (the connection
+// closes or idles, or its name is refused) is given back with
+// `releaseMessage` sent to the frame.
 #pragma once
 
 #include <cstddef>
@@ -34,10 +37,11 @@ void releaseInstance();
 
 // Running copy: serve queries for `frame` with this buffer.
 void serveHandoff(WindowHandle frame, char* buffer, std::size_t size, std::uint32_t queryMessage,
-                  std::uint32_t openMessage);
+                  std::uint32_t openMessage, std::uint32_t releaseMessage);
 void stopServing();
 
-// New copy.
+// New copy. A request whose reply fails or comes late drops the connection;
+// the next request connects anew.
 class HandoffClient {
   public:
     explicit HandoffClient(const std::string& socketPath);
@@ -46,10 +50,15 @@ class HandoffClient {
     bool raise();  // asks the running copy to restore its frame and bring it to the top
     // One query; returns the five tag bytes ("!QEL\0" or "NG  \0"), or empty on failure.
     std::string query();
-    // After "!QEL": hands over the name; true when it was taken.
+    // After "!QEL" on the same connection: hands over the name; true when it was taken.
     bool sendName(std::string_view name);
 
   private:
+    bool connect();
+    void disconnect();
+    bool exchange(std::string_view request, char* answer, std::size_t size);
+
+    std::string path_;
     int fd_ = -1;
 };
 

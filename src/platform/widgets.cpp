@@ -2,6 +2,7 @@
 // geometry, showing, capture, keyboard state and synthetic input.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -11,8 +12,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include <array>
 #include <map>
@@ -53,6 +57,13 @@ class TopLevelHost : public QWidget {
         // The active window without a focused widget: the window itself has the keyboard.
         if (client_) QCoreApplication::sendEvent(client_, event);
     }
+    void moveEvent(QMoveEvent*) override {
+        // Where the window's own area begins on the screen, for end-to-end
+        // tests that click at points given in it (clientToTopLevel).
+        const QPoint at = mapToGlobal(QPoint(0, 0));
+        trace("window-origin", std::to_string(at.x()) + " " + std::to_string(at.y()) + " " +
+                                   windowTitle().toStdString());
+    }
 
   private:
     WindowHandle window_;
@@ -71,18 +82,18 @@ bool sameName(std::string_view a, std::string_view b) {
     });
 }
 
-// Set on a window that hands the mouse input it gets to its parent.
-constexpr char kPassesMouse[] = "karvenPassesMouse";
+// Marks a window whose own mouse input belongs to its parent. Not Qt's
+// transparency for the mouse: that would also hide the window's children
+// from the pointer, and the child windows of a pane take their own clicks.
+constexpr char kMouseToParent[] = "karvenMouseToParent";
 
 // A "static" window shows the picture its parent draws into it and takes no
-// mouse input: the pointer over it belongs to the parent. Its child windows
-// (the buttons of the button bar) still get theirs, so Qt must not make it
-// transparent for the mouse, which would hide them as well.
+// mouse input: the pointer over it belongs to the parent.
 QWidget* makeStatic(WindowHandle window, const WindowParams&, QWidget* parent) {
     auto* widget = new WindowWidget(window, parent);
     widget->setBackground(QColor(192, 192, 192));
     widget->setKeepsPicture(true);
-    widget->setProperty(kPassesMouse, true);
+    widget->setProperty(kMouseToParent, true);
     return widget;
 }
 
@@ -98,6 +109,9 @@ QWidget* makeButton(WindowHandle window, const WindowParams& params, QWidget* pa
 QWidget* makeMdiArea(WindowHandle, const WindowParams&, QWidget* parent) {
     auto* area = new QMdiArea(parent);
     area->setFrameShape(QFrame::NoFrame);
+    // A window moved partly out of the area can still be reached.
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     return area;
 }
 
@@ -161,7 +175,7 @@ void deliverMouse(WindowHandle source, std::uint32_t message, QMouseEvent* event
     const InputModifiers input(event->modifiers());
     QWidget* from = widgetOf(source);
     // A window that takes no mouse input passes it to its parent.
-    for (QWidget* w = from; w && w->property(kPassesMouse).toBool() && parentOf(source) != 0;
+    for (QWidget* w = from; w && w->property(kMouseToParent).toBool() && parentOf(source) != 0;
          w = widgetOf(source))
         source = parentOf(source);
     WindowHandle target = captureWindow();
@@ -289,6 +303,21 @@ void WindowWidget::resizeEvent(QResizeEvent*) {
         update();
     } else {
         invalidate();
+        // Qt sends no paint event to a window its children cover wholly, but
+        // a window of a new size gets its paint message all the same: that
+        // is where its layout runs.
+        if (!paintQueued_) {
+            paintQueued_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    paintQueued_ = false;
+                    if (!isVisible()) return;
+                    paintIfNeeded();
+                    update();
+                },
+                Qt::QueuedConnection);
+        }
     }
     sendMessage(window_, kMsgWindowPosChanged, 0, 0);
     sendMessage(window_, kMsgSize, 0,
@@ -301,6 +330,7 @@ void WindowWidget::moveEvent(QMoveEvent*) {
 }
 
 void WindowWidget::mousePressEvent(QMouseEvent* event) {
+    activateMdiChildOf(window_);
     if (event->button() == Qt::LeftButton) deliverMouse(window_, kMsgLButtonDown, event);
     if (event->button() == Qt::RightButton) deliverMouse(window_, kMsgRButtonDown, event);
 }
@@ -311,6 +341,20 @@ void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
     deliverMouse(window_, kMsgMouseMove, event);
+}
+
+void WindowWidget::wheelEvent(QWheelEvent* event) {
+    // The wheel over a window scrolls the nearest window around it that has
+    // a vertical scroll bar, as the wheel over that bar does.
+    for (QWidget* w = this; w != nullptr; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        for (QScrollBar* bar : w->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly)) {
+            if (bar->orientation() != Qt::Vertical || !bar->isVisible() || !bar->isEnabled())
+                continue;
+            QCoreApplication::sendEvent(bar, event);
+            return;
+        }
+    }
+    event->ignore();
 }
 
 void WindowWidget::keyPressEvent(QKeyEvent* event) {
@@ -504,7 +548,7 @@ Rect clientRect(WindowHandle window) {
 Rect windowRect(WindowHandle window) {
     const QWidget* outer = outerWidgetOf(window);
     if (!outer) return {};
-    const QRect r = outer->isWindow() ? outer->frameGeometry()
+    const QRect r = outer->isWindow() ? QRect(outer->pos(), outer->size())
                                       : QRect(outer->mapToGlobal(QPoint(0, 0)), outer->size());
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
@@ -523,6 +567,13 @@ Point clientToScreen(WindowHandle window, Point point) {
     const QWidget* widget = widgetOf(window);
     if (!widget) return point;
     const QPoint p = widget->mapToGlobal(QPoint(point.x, point.y));
+    return {p.x(), p.y()};
+}
+
+Point clientToTopLevel(WindowHandle window, Point point) {
+    QWidget* widget = widgetOf(window);
+    if (!widget) return point;
+    const QPoint p = widget->mapTo(widget->window(), QPoint(point.x, point.y));
     return {p.x(), p.y()};
 }
 
@@ -582,6 +633,18 @@ void invalidate(WindowHandle window) {
     } else if (QWidget* other = widgetOf(window)) {
         other->update();
     }
+}
+
+void waitUntilShown(WindowHandle window) {
+    QWidget* outer = outerWidgetOf(window);
+    if (!outer || !outer->isWindow() || isHeadless()) return;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 1000 &&
+           !(outer->windowHandle() && outer->windowHandle()->isExposed()))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // The window manager's move arrives with the first exposure or just after.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 void updateWindow(WindowHandle window) {

@@ -67,6 +67,7 @@ class WindowWidget : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -87,6 +88,7 @@ class WindowWidget : public QWidget {
     bool needsPaint_ = true;
     bool needsErase_ = true;
     bool keepsPicture_ = false;
+    bool paintQueued_ = false;
 };
 
 // The window's widget (where it draws and gets input), or nullptr.
@@ -155,6 +157,11 @@ QMenu* qtMenuOf(std::uint32_t menu);
 // a subwindow of the client's area; and the caption of a child changed.
 QWidget* makeMdiChildWidget(WindowHandle window, const WindowParams& params, QWidget* area);
 void mdiChildTitleChanged(WindowHandle window);
+// A mouse press inside an MDI child (or on its caption) activates it.
+void activateMdiChildOf(WindowHandle window);
+// The keys the MDI client itself takes in `topLevel`: Ctrl+F6 steps to the
+// next document window, Ctrl+F4 closes the active one. True when taken.
+bool translateMdiKey(QWidget* topLevel, std::uint16_t virtualKey, bool shift, bool control);
 // Scroll bars (scrollbar.cpp): the widget of a "scrollbar" window.
 QWidget* makeScrollBarWidget(WindowHandle window, const WindowParams& params, QWidget* parent);
 // Drops (drop.cpp): sends kMsgDropFiles for the addresses in the data.

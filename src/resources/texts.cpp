@@ -26,6 +26,8 @@ constexpr std::array kTexts{
     Wording{TextId::ReadOnlyBox, "読み込み専用", "Read only"},
     Wording{TextId::OverwriteQuestion, "このファイルは変更されています。このまま重ね書きしますか？",
             "Overwrite ?"},
+    Wording{TextId::CreateQuestion, "%s\nこのファイルは存在しません。作成しますか？",
+            "%s\nThis file does not exist.\nCreate the file?"},
     Wording{TextId::CantCreateInfoFile, "情報ファイルが作成出来ません",
             "Can't create information file."},
     Wording{TextId::TooManyPartEditInfo, "部分編集情報が多すぎるので部分編集が出来ません",

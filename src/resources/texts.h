@@ -20,6 +20,7 @@ enum class TextId {
     AllFilesFilter,
     ReadOnlyBox,
     OverwriteQuestion,
+    CreateQuestion,  // "%s" = the new file's name
     CantCreateInfoFile,
     TooManyPartEditInfo,
     EditorButton,

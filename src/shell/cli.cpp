@@ -31,12 +31,13 @@ constexpr std::string_view kUsage =
     "       karven --print-pdf FILE OUT.pdf [--width N] [--kanji]\n";
 
 constexpr std::string_view kHelp =
-    "Usage: karven [FILE]\n"
+    "Usage: karven [--] [FILE]\n"
     "       karven --dump FILE [--width N] [--kanji] [--crlf] [--utf8]\n"
     "       karven --print-pdf FILE OUT.pdf [--width N] [--kanji]\n"
     "       karven --help | --version\n"
     "\n"
-    "Without options, opens FILE in the editor.\n"
+    "Without options, opens FILE in the editor (one file; further arguments are\n"
+    "ignored). A FILE whose name starts with \"-\" is given after \"--\".\n"
     "\n"
     "  --dump FILE  write the hexadecimal dump of FILE to standard output: the\n"
     "               column header, then every line that holds bytes\n"
@@ -181,11 +182,17 @@ int runPrintPdf(const DumpRequest& request) {
 
 }  // namespace
 
+std::optional<std::string_view> editorFileArgument(int argc, char** argv) {
+    int index = 1;
+    if (index < argc && std::string_view(argv[index]) == "--") ++index;
+    if (index >= argc) return std::nullopt;
+    return std::string_view(argv[index]);
+}
+
 std::optional<int> runCommandLineTool(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
-    bool tool = false;
-    for (auto arg : args) tool = tool || flagOf(arg).has_value();
-    if (!tool) return std::nullopt;  // the editor's command line
+    // A file to edit comes first otherwise ("karven FILE --kanji" edits FILE).
+    if (args.empty() || !flagOf(args.front())) return std::nullopt;
 
     for (auto arg : args) {
         if (arg == "--help") return writeAll(STDOUT_FILENO, kHelp) ? kExitFileError : kExitOk;

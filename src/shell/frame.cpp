@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "document/lifecycle.h"
 #include "platform/dialog_box.h"
+#include "platform/dialogs.h"
 #include "platform/drop.h"
 #include "platform/gui.h"
 #include "platform/mdi.h"
@@ -23,7 +24,6 @@
 #include "shell/handoff.h"
 #include "shell/mdi_child.h"
 #include "shell/shell_state.h"
-#include "shell/toolbar.h"
 #include "view/bar_frame.h"
 
 namespace karven {
@@ -80,7 +80,6 @@ void layout(WindowHandle frame) {
     surface.reset();
     platform::moveWindow(shell.toolbarWindow, 0, 0, W, std::max(0, bar - 1), true);
     platform::moveWindow(shell.mdiClient, 0, bar, W, std::max(0, bottom - bar), true);
-    if (bar > 0) traceToolbarPlaces(shell.toolbarWindow);
     postToActiveDocument(MSG_SHOW_STATUS);
 }
 
@@ -231,6 +230,7 @@ void saveStatus(std::uint32_t) {
 
 void flipLanguage(std::uint32_t) {
     appSettings.language = appSettings.language == 0 ? 1 : 0;
+    platform::useToolkitLanguage(appSettings.language);
 }
 
 void cascade(std::uint32_t) {
@@ -320,6 +320,7 @@ constexpr CommandRoute kCommands[] = {
 bool runCommand(std::uint32_t id) {
     for (const CommandRoute& route : kCommands) {
         if (route.id != id) continue;
+        platform::trace("command", std::to_string(id));
         route.action(id);
         return true;
     }
@@ -392,6 +393,9 @@ platform::MessageResult FrameWndProc(WindowHandle window, std::uint32_t message,
             return 0;
         case MSG_HANDOFF_OPEN:
             takeHandoffName();
+            return 0;
+        case MSG_HANDOFF_RELEASE:
+            releaseHandoff();
             return 0;
         default:
             return platform::defaultFrameProc(window, shell.mdiClient, message, wParam, lParam);

@@ -9,11 +9,13 @@
 
 #include "commands/report.h"
 #include "core/messages.h"
+#include "platform/dialogs.h"
 #include "platform/gui.h"
 #include "platform/menu.h"
 #include "platform/single_instance.h"
 #include "resources/menus.h"
 #include "settings/infofile.h"
+#include "shell/cli.h"
 #include "shell/frame.h"
 #include "shell/handoff.h"
 #include "shell/mdi_child.h"
@@ -72,6 +74,7 @@ WindowHandle startEditor(const EditorStart& start) {
                 platform::BeepKind::Simple});
 
     const int language = appSettings.language;
+    platform::useToolkitLanguage(language);
     for (const ClassEntry& entry : kClasses)
         if (!platform::registerWindowClass(entry.name, entry.proc)) return 0;
 
@@ -95,7 +98,7 @@ WindowHandle startEditor(const EditorStart& start) {
     }
     platform::setMainWindow(frame);
     platform::serveHandoff(frame, shell.handoffBuffer, sizeof shell.handoffBuffer,
-                           MSG_HANDOFF_QUERY, MSG_HANDOFF_OPEN);
+                           MSG_HANDOFF_QUERY, MSG_HANDOFF_OPEN, MSG_HANDOFF_RELEASE);
     platform::showWindow(frame, platform::Show::Normal);
     platform::updateWindow(frame);
 
@@ -107,9 +110,11 @@ WindowHandle startEditor(const EditorStart& start) {
     platform::installAccelerators(platform::loadAccelerators(acceleratorTable()), frame);
 
     if (startup.initMarker < 0) {
-        // The About box comes after the file has been written.
-        platform::postMessage(frame, platform::kMsgCommand, CMD_HELP_ABOUT, 0);
+        // The place the window manager gave the frame is the one to keep;
+        // the About box comes after the file has been written.
+        platform::waitUntilShown(frame);
         writeEditingStatus();
+        platform::postMessage(frame, platform::kMsgCommand, CMD_HELP_ABOUT, 0);
     }
     return frame;
 }
@@ -127,7 +132,8 @@ int runEditor(int argc, char** argv) {
 
     EditorStart start;
     start.infoFilePath = infoFilePathFromEnvironment();
-    if (argc >= 2) start.fileName = absoluteName(argv[1], workingDirectory());
+    if (auto file = editorFileArgument(argc, argv))
+        start.fileName = absoluteName(*file, workingDirectory());
     if (startEditor(start) == 0) {
         platform::releaseInstance();
         return 0;

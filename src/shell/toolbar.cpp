@@ -41,6 +41,14 @@ void drawButtonNow(WindowHandle window, ButtonLook look) {
     if (auto surface = platform::windowSurface(window)) drawButtonWindow(window, *surface, look);
 }
 
+// Where the button stands in the frame's window, for end-to-end tests that
+// click it (the window manager may move the frame after the first paint).
+void traceButtonPlace(WindowHandle window) {
+    const platform::Point at = platform::clientToTopLevel(window, {0, 0});
+    platform::trace("button", std::to_string(platform::controlIdOf(window)) + " " +
+                                  std::to_string(at.x) + " " + std::to_string(at.y));
+}
+
 }  // namespace
 
 std::span<const ToolbarButton> toolbarButtons() {
@@ -82,6 +90,7 @@ platform::MessageResult CustomButtonProc(WindowHandle window, std::uint32_t mess
             // A repaint always shows the raised look, also while the button is held.
             if (auto surface = platform::beginPaint(window))
                 drawButtonWindow(window, *surface, ButtonLook::Raised);
+            traceButtonPlace(window);
             return 0;
         case platform::kMsgLButtonDown:
             drawButtonNow(window, ButtonLook::Pressed);
@@ -104,16 +113,6 @@ platform::MessageResult CustomButtonProc(WindowHandle window, std::uint32_t mess
     }
 }
 
-void traceToolbarPlaces(WindowHandle strip) {
-    for (WindowHandle button : platform::childrenOf(strip)) {
-        const platform::Rect client = platform::clientRect(button);
-        const platform::Point centre =
-            platform::clientToScreen(button, {client.width() / 2, client.height() / 2});
-        platform::trace("button", std::to_string(platform::controlIdOf(button)) + " " +
-                                      std::to_string(centre.x) + " " + std::to_string(centre.y));
-    }
-}
-
 bool createToolbarButtons(WindowHandle strip) {
     for (std::size_t i = 0; i < std::size(kButtons); ++i) {
         const platform::Rect place = toolbarButtonRect(static_cast<int>(i));
@@ -128,7 +127,6 @@ bool createToolbarButtons(WindowHandle strip) {
         params.id = static_cast<int>(kButtons[i].command);
         if (platform::createWindow(params) == 0) return false;
     }
-    traceToolbarPlaces(strip);
     return true;
 }
 

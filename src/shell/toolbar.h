@@ -37,11 +37,6 @@ bool pointerInsideButton(std::uint32_t lParam, int width, int height);
 platform::MessageResult CustomButtonProc(WindowHandle window, std::uint32_t message,
                                          std::uint32_t wParam, std::uint32_t lParam);
 
-// "button ID X Y" in the trace for every button of `strip`: the screen
-// point at its centre, where a pointer clicks it. Given again whenever the
-// bar is placed.
-void traceToolbarPlaces(WindowHandle strip);
-
 // Creates the nine buttons in `strip`; false when one of them could not be made.
 bool createToolbarButtons(WindowHandle strip);
 

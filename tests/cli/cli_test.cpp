@@ -139,7 +139,8 @@ TEST(CliDump, HelpAndVersion) {
     test::TempDir dir;
     ProcessResult run = runKarven(dir, "--help");
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out.substr(0, 19), "Usage: karven [FILE");
+    EXPECT_EQ(run.out.substr(0, 24), "Usage: karven [--] [FILE");
+    EXPECT_NE(run.out.find("(one file;"), std::string::npos);
     EXPECT_NE(run.out.find("--width N"), std::string::npos);
     EXPECT_EQ(run.err, "");
     run = runKarven(dir, "--version");

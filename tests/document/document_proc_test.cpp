@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <deque>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,47 @@ TEST_F(DocumentProc, OpensByNameWithCaretSuffixAndEditingDisabled) {
     EXPECT_EQ(findFreeSlot(), 0);  // every window's destruction released its record
 }
 
+TEST(PendingName, TheSuffixIsAWholeNumberAtTheEndOfTheLastComponent) {
+    struct Case {
+        std::string_view text, name;
+        std::optional<long> caret;
+    };
+    const Case cases[] = {
+        {"/d/a.bin+0x10", "/d/a.bin", 16},
+        {"/d/a.bin[20", "/d/a.bin", 20},
+        {"/d/a.bin+010", "/d/a.bin", 8},
+        {"/d/a.bin[-4", "/d/a.bin", -4},
+        {"/d/a+b.bin+7", "/d/a+b.bin", 7},           // only the last mark counts
+        {"/d/c++/data.bin", "/d/c++/data.bin", {}},  // marks in folders are names
+        {"/d/x[1]/data.bin", "/d/x[1]/data.bin", {}},
+        {"/d/report+final.bin", "/d/report+final.bin", {}},  // not a number
+        {"/d/a.bin+0x", "/d/a.bin+0x", {}},
+        {"/d/a.bin+08", "/d/a.bin+08", {}},  // no octal digit
+        {"/d/a.bin+ 5", "/d/a.bin+ 5", {}},
+        {"/d/a.bin+", "/d/a.bin+", {}},
+        {"/d/+5", "/d/+5", {}},  // nothing would be left of the name
+        {"c++", "c++", {}},
+        {"a+5", "a", 5},
+        // The second byte of a double-byte character is no mark: 0x81 0x5B.
+        {"/d/\x81[12", "/d/\x81[12", {}},
+        {"/d/\x81[+12", "/d/\x81[", 12},
+    };
+    for (const Case& c : cases) {
+        const PendingName parsed = parsePendingName(c.text);
+        EXPECT_EQ(parsed.fileName, c.name) << c.text;
+        EXPECT_EQ(parsed.hasCaret ? std::optional(parsed.caret) : std::nullopt, c.caret) << c.text;
+    }
+}
+
+TEST_F(DocumentProc, AFileWhoseWholeNameLooksSuffixedOpensAsItIs) {
+    writeBytes(dir / "take+2", test::pattern(10));
+    writeBytes(dir / "take", test::pattern(20));
+    ASSERT_EQ(openByName(dir / "take+2"), kHandled);
+    EXPECT_EQ(recordOf(lastWindow).name(), dir / "take+2");
+    EXPECT_EQ(recordOf(lastWindow).caret, 0u);
+    platform::destroyWindow(lastWindow);
+}
+
 TEST_F(DocumentProc, TwentyFirstDocumentIsRefusedAndFreedSlotsAreReusedLowestFirst) {
     std::vector<WindowHandle> windows;
     for (int i = 0; i < kMaxDocuments; ++i) {
@@ -163,7 +206,12 @@ TEST_F(DocumentProc, AlreadyOpenNameActivatesTheFirstWindowAndLeaksNothing) {
     ASSERT_EQ(openByName(dir / "same.bin"), kHandled);
     const WindowHandle first = lastWindow;
     const std::size_t blocks = liveBlockCount();
+    // Found before the file is read again: gone from the disk, it still
+    // activates the open window without a message.
+    std::filesystem::remove(dir / "same.bin");
+    const std::size_t boxes = platform::shownBoxes().size();
     EXPECT_EQ(openByName(dir / "same.bin+2"), static_cast<platform::MessageResult>(first));
+    EXPECT_EQ(platform::shownBoxes().size(), boxes);
     EXPECT_EQ(platform::beeps().back(), platform::BeepKind::Simple);
     EXPECT_EQ(liveBlockCount(), blocks);
     EXPECT_EQ(findFreeSlot(), 1);

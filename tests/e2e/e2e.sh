@@ -52,6 +52,12 @@ for n in $(seq 90 130); do
 done
 [ -n "${DISPLAY:-}" ] || fail "no free display"
 unset QT_QPA_PLATFORM
+# A window manager, as on a desktop: it places, decorates and activates the
+# top-level windows. Its start-up command tells when it is ready.
+HOME=$work openbox --sm-disable --startup "touch $work/wm-ready" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do [ -e "$work/wm-ready" ] && break; sleep 0.1; done
+[ -e "$work/wm-ready" ] || fail "the window manager did not start"
 
 # wait_trace PATTERN [SECONDS]: waits for a line of the trace matching PATTERN.
 wait_trace() {
@@ -120,19 +126,68 @@ caret_at() {
     line=$(grep '^caret ' "$KARVEN_TRACE" | sed -n "${1}p")
     [[ "$line" == *" $2" ]] || fail "caret move $1 is \"$line\", expected \"... $2\""
 }
-# click_button ID: a real click on the toolbar button of that command.
+# click_button ID: a real click on the middle of the toolbar button of that
+# command, found from the frame's place on the screen and the button's place
+# in the frame's window.
 click_button() {
-    local x y
-    read -r x y < <(grep "^button $1 " "$KARVEN_TRACE" | tail -1 | cut -d' ' -f3-)
-    [ -n "${y:-}" ] || fail "the trace gives no place for toolbar button $1"
+    local fx fy bx by
+    read -r _ fx fy _ < <(grep '^window-origin .* Orlune Binery Editer$' "$KARVEN_TRACE" | tail -1)
+    read -r _ _ bx by < <(grep "^button $1 " "$KARVEN_TRACE" | tail -1)
+    [ -n "${fy:-}" ] && [ -n "${by:-}" ] || fail "the trace gives no place for toolbar button $1"
     # --sync waits for the pointer to move: it leaves the spot first.
-    xdotool mousemove --sync $((x + 1)) "$y" mousemove --sync "$x" "$y" click 1
+    xdotool mousemove --sync $((fx + bx + 12)) $((fy + by + 10)) \
+        mousemove --sync $((fx + bx + 11)) $((fy + by + 10)) click 1
 }
 # dismiss WINDOW_NAME: Return in the box or dialog of that title.
 dismiss() {
     local box
     box=$(wait_window "$1") || exit 1
     keys "$box" Return
+}
+# place_of NAME: the last "x y width height in ax ay awidth aheight" of a
+# document window, in screen pixels.
+place_of() {
+    grep -E "^mdi-place $1 " "$KARVEN_TRACE" | tail -1 | cut -d" " -f3-
+}
+# in_view NAME...: every named document window lies wholly inside the MDI
+# area and is more than a caption high.
+in_view() {
+    local name x y w h ax ay aw ah
+    for name in "$@"; do
+        read -r x y w h _ ax ay aw ah < <(place_of "$name")
+        [ -n "${ah:-}" ] || fail "no place for $name"
+        ((x >= ax && y >= ay && x + w <= ax + aw && y + h <= ay + ah)) ||
+            fail "$name at $x,$y ${w}x$h is not inside the area at $ax,$ay ${aw}x$ah"
+        ((h > 100)) || fail "$name is only $h pixels high"
+    done
+}
+# laid_out_since PATTERN TITLE...: each window with this exact title ran its
+# layout (its title line directly followed by a layout line) after the last
+# line matching PATTERN.
+laid_out_since() {
+    local pattern=$1 name
+    shift
+    for name in "$@"; do
+        for _ in $(seq 50); do
+            awk -v p="$pattern" -v t="title $name" '
+                $0 ~ p { seen = 0; after = 1; next }
+                after && prev == t && /^layout / { seen = 1 }
+                { prev = $0 }
+                END { exit !seen }' "$KARVEN_TRACE" && continue 2
+            sleep 0.1
+        done
+        fail "$name was not laid out after /$pattern/"
+    done
+}
+# position_of WINDOW: "x y" of an X window's top left on the screen (inside
+# the window manager's decorations).
+position_of() {
+    xdotool getwindowgeometry "$1" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p'
+}
+# click_at X Y: a real click of the first button.
+click_at() {
+    xdotool mousemove "$1" "$2" click 1
+    sleep 0.3
 }
 
 printf 'hello, karven\n' >"$work/first.bin"
@@ -184,6 +239,8 @@ language-about)
     # Option > Japanese, then Help > About: the box comes in Japanese while
     # the menu bar keeps its English captions.
     keys "$frame" alt+o j
+    # The toolkit's own dialogs follow: its Japanese translations are loaded.
+    wait_trace '^toolkit-language ja'
     keys "$frame" alt+h a
     about=$(wait_window 'バイナリエディタについて') || exit 1
     keys "$about" Return
@@ -197,17 +254,18 @@ dump-screenshot)
         >"$work/fixture.bin"
     printf '[PARAMETER]\r\nINIT=1\r\nLANGUAGE=ENGLISH\r\nWINDOW=0,0,900,600\r\nKANJI=TRUE\r\nREDNUM=41\r\nBLUENUM=42\r\nGREENNUM=43\r\nFONTNAME="IPAGothic"\r\nFONTHEIGHT=16\r\nFONTWIDTH=8\r\n' \
         >"$KARVEN_INI"
-    "$karven" "$work/fixture.bin" &
+    # The document comes once the window manager has placed the frame: the
+    # layout line then gives the dump's final place on the screen.
+    "$karven" &
     pids+=($!)
     frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    sleep 0.5
+    "$karven" "$work/fixture.bin"
+    # A new document window opens at its standard size.
     wait_count '^repaint-all ' 1
-    # Window > Editing size gives the document its standard size: a new
-    # layout and a full repaint.
-    keys "$frame" alt+w s
-    wait_count '^repaint-all ' 2
     # Each step of the selection repaints the dump once.
     keys "$frame" shift+Right shift+Right shift+Right shift+Right
-    wait_count '^repaint-all ' 6
+    wait_count '^repaint-all ' 5
     sleep 0.5  # the last picture reaches the X server
     read -r _ x y cw h n < <(grep '^layout ' "$KARVEN_TRACE" | tail -1)
     [ -n "${n:-}" ] || fail "no layout in the trace"
@@ -242,7 +300,13 @@ close-modified)
         xdotool windowfocus --sync "$dialog"
         xdotool type --delay 20 "$work/doc.bin"
         xdotool key Return
+        # A name that does not exist yet is asked about first; Yes.
+        wait_trace '^box .*doc\.bin This file does not exist\. Create the file\?$'
+        sleep 0.3
+        xdotool key Return
         dismiss_box "Can't write in file."
+        # The failed save leaves the new name, modified, in the title.
+        wait_trace '^title doc\.bin\*$'
     }
     # A box without a caption has no title to find it by: it is the program's
     # other visible window (the display is ours alone).
@@ -257,6 +321,7 @@ close-modified)
             sleep 0.2
         done
         [ -n "$box" ] || fail "no box \"$1\" on the screen"
+        [[ "$(xdotool getwindowname "$box")" != *karven* ]] || fail "the box \"$1\" has a caption"
         keys "$box" Return
         sleep 0.3
     }
@@ -285,6 +350,273 @@ close-modified)
     wait_count '^mdi-closed ' 2
     [ -e "$work/doc.bin" ] || fail "Yes did not save the document"
     [ "$(grep -c '^box Overwrite ?' "$KARVEN_TRACE")" -eq 4 ] || fail "expected four close questions"
+    ;;
+toolbar)
+    "$karven" "$work/first.bin" &
+    pids+=($!)
+    wait_trace '^title .*first\.bin\(RO\)$'
+    "$karven" "$work/second.bin"
+    wait_trace '^title .*second\.bin\(RO\)$'
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    xdotool windowactivate --sync "$frame" >/dev/null 2>&1
+    wait_trace '^button 403 '
+    sleep 0.3
+    # Each button: held, it shows the pressed look (its top-left inner pixel
+    # turns from white to grey); released over it, the frame runs its command.
+    # Close comes last: it takes the document the others work on.
+    # The buttons' places are given in the frame's window, which the window
+    # manager may have moved after they were painted.
+    read -r _ fx fy _ < <(grep '^window-origin .* Orlune Binery Editer$' "$KARVEN_TRACE" | tail -1)
+    for id in 100 103 208 209 216 213 212 403 102; do
+        read -r _ _ bx by < <(grep "^button $id " "$KARVEN_TRACE" | tail -1)
+        bx=$((fx + bx)) by=$((fy + by))
+        [ "$("$screen_check" pixel $((bx + 1)) $((by + 1)))" = "255 255 255" ] ||
+            fail "button $id does not look raised"
+        shown=$(grep -cE '^(dialog|box) ' "$KARVEN_TRACE")
+        xdotool mousemove $((bx + 8)) $((by + 8)) mousedown 1
+        sleep 0.3
+        [ "$("$screen_check" pixel $((bx + 1)) $((by + 1)))" = "128 128 128" ] ||
+            fail "button $id held does not look pressed"
+        xdotool mouseup 1
+        wait_trace "^command $id\$"
+        if [ "$id" = 100 ]; then
+            dialog=$(wait_window 'Select files') || exit 1
+            keys "$dialog" Escape
+        fi
+        # A command that asks (Find) or answers (a comparison's box) is sent
+        # away with Esc before the next button.
+        sleep 0.5
+        if [ "$(grep -cE '^(dialog|box) ' "$KARVEN_TRACE")" -gt "$shown" ]; then
+            xdotool key --window "$(xdotool getactivewindow)" Escape
+            sleep 0.5
+        fi
+    done
+    # Next window brought first.bin back to the front; Close closed it.
+    [ "$(grep '^title ' "$KARVEN_TRACE" | grep -c 'first\.bin')" -ge 2 ] ||
+        fail "Next window did not activate the other document"
+    wait_trace '^mdi-closed .*first\.bin'
+    ;;
+mdi)
+    printf 'third' >"$work/third.bin"
+    "$karven" "$work/first.bin" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    wait_trace '^mdi-active first\.bin'
+    "$karven" "$work/second.bin"
+    "$karven" "$work/third.bin"
+    wait_trace '^mdi-active third\.bin'
+    sleep 0.5
+    # New windows open laid out and wholly in view.
+    in_view 'first\.bin\(RO\)' 'second\.bin\(RO\)' 'third\.bin\(RO\)'
+    read -r fx fy < <(position_of "$frame")
+    read -r fw fh < <(xdotool getwindowgeometry "$frame" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+    ((fx >= 0 && fy >= 0 && fx + fw <= 1280 && fy + fh <= 1024)) ||
+        fail "the frame at $fx,$fy ${fw}x$fh is not on the screen"
+
+    # Tile: every window gets a layout for its new size, not the active one only.
+    keys "$frame" alt+w t
+    wait_trace '^command 401$'
+    laid_out_since '^command 401$' 'first.bin(RO)' 'second.bin(RO)' 'third.bin(RO)'
+    in_view 'first\.bin\(RO\)' 'second\.bin\(RO\)' 'third\.bin\(RO\)'
+    # A click into an inactive document activates it.
+    read -r x y w h _ < <(place_of 'first\.bin\(RO\)')
+    click_at $((x + w / 2)) $((y + h / 2))
+    [ "$(grep '^mdi-active ' "$KARVEN_TRACE" | tail -1)" = "mdi-active first.bin(RO)" ] ||
+        fail "a click into first.bin did not activate it"
+
+    # Cascade: each window a caption lower, none shrunk to a caption, all laid out.
+    keys "$frame" alt+w c
+    wait_trace '^command 400$'
+    laid_out_since '^command 400$' 'first.bin(RO)' 'second.bin(RO)' 'third.bin(RO)'
+    sleep 0.3
+    in_view 'first\.bin\(RO\)' 'second\.bin\(RO\)' 'third\.bin\(RO\)'
+    # A click on the caption of a window underneath activates it.
+    read -r x y w h _ < <(place_of 'second\.bin\(RO\)')
+    click_at $((x + 40)) $((y + 8))
+    [ "$(grep '^mdi-active ' "$KARVEN_TRACE" | tail -1)" = "mdi-active second.bin(RO)" ] ||
+        fail "a click on the caption of second.bin did not activate it"
+
+    # Ctrl+F6 goes to the window active before (first.bin), Ctrl+F4 closes it.
+    keys "$frame" ctrl+F6
+    sleep 0.3
+    [ "$(grep '^mdi-active ' "$KARVEN_TRACE" | tail -1)" = "mdi-active first.bin(RO)" ] ||
+        fail "Ctrl+F6 did not step to first.bin"
+    keys "$frame" ctrl+F4
+    wait_trace '^mdi-closed first\.bin'
+    ;;
+twelve-copies)
+    # Twelve copies started at once hand over their files while the running
+    # copy is busy loading a large (sparse) file, longer than a copy waits
+    # for one reply.
+    truncate -s 384M "$work/big.bin"
+    "$karven" &
+    pids+=($!)
+    wait_window 'Orlune Binery Editer' >/dev/null
+    "$karven" "$work/big.bin" || fail "the copy handing over big.bin failed"
+    starters=()
+    for i in $(seq 12); do
+        printf '%s' "$i" >"$work/n$i.bin"
+        timeout 60 "$karven" "$work/n$i.bin" &
+        starters+=($!)
+    done
+    for pid in "${starters[@]}"; do wait "$pid" || fail "a copy ended with status $?"; done
+    wait_trace '^mdi-active big\.bin' 60
+    for i in $(seq 12); do wait_trace "^mdi-active n$i\.bin\(RO\)$" 60; done
+    ;;
+twelve-at-once)
+    # Twelve copies started together with none running: one runs, the
+    # others hand their files to it; the running one stays.
+    for i in $(seq 12); do printf '%s' "$i" >"$work/n$i.bin"; done
+    starters=()
+    for i in $(seq 12); do
+        "$karven" "$work/n$i.bin" &
+        starters+=($!)
+        pids+=($!)
+    done
+    for i in $(seq 12); do wait_trace "^mdi-active n$i\.bin\(RO\)$" 60; done
+    sleep 1
+    running=0
+    for pid in "${starters[@]}"; do kill -0 "$pid" 2>/dev/null && running=$((running + 1)); done
+    [ "$running" = 1 ] || fail "$running copies run, not one"
+    ;;
+names)
+    # "+" and "[" in folder and file names are names; a caret suffix is only
+    # a whole number after the last one.
+    dir="$work/c++/[x]"
+    mkdir -p "$dir"
+    printf 'report' >"$dir/report+final.bin"
+    printf 'numbers' >"$dir/data[1].bin"
+    printf 'suffix' >"$dir/jump.bin"
+    printf 'decoy' >"$work/c"
+    # An option after the file does not turn the start into the dump tool.
+    (cd "$dir" && exec "$karven" 'report+final.bin' --kanji) &
+    pids+=($!)
+    wait_trace '^title report\+final\.bin\(RO\)$'
+    # A file named like an option comes after "--".
+    printf 'dashes' >"$work/--help"
+    (cd "$work" && "$karven" -- --help) || fail "karven -- --help failed"
+    wait_trace '^title --help\(RO\)$'
+    "$karven" "$dir/data[1].bin"
+    wait_trace '^title data\[1\]\.bin\(RO\)$'
+    (cd "$dir" && "$karven" 'jump.bin+0x3')
+    wait_trace '^title jump\.bin\(RO\)$'
+    grep -q '^title c(\(RO\))?$' "$KARVEN_TRACE" && fail "a name was cut at a \"+\""
+    # Other spellings of an open file activate its window; none opens again.
+    windows=$(grep -c '^mdi-place DATA WINDOW ' "$KARVEN_TRACE")
+    (cd "$dir" && "$karven" "./data[1].bin" && "$karven" "../[x]//data[1].bin")
+    sleep 1
+    [ "$(grep -c '^mdi-place DATA WINDOW ' "$KARVEN_TRACE")" = "$windows" ] ||
+        fail "another spelling of data[1].bin opened a second window"
+    [ "$(grep '^mdi-active ' "$KARVEN_TRACE" | tail -1)" = 'mdi-active data[1].bin(RO)' ] ||
+        fail "the open window of data[1].bin was not activated"
+    ;;
+help-keys)
+    "$karven" "$work/first.bin" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    wait_trace '^title first\.bin\(RO\)$'
+    keys "$frame" alt+h c
+    help=$(wait_window '^Help$') || exit 1
+    # Editor keys typed in the help viewer stay there: no open dialog, no
+    # document closed.
+    opens=$(grep -c '^command 100$' "$KARVEN_TRACE")
+    keys "$help" ctrl+F12 ctrl+F4 ctrl+F6 F4
+    sleep 0.5
+    [ "$(grep -c '^command 100$' "$KARVEN_TRACE")" = "$opens" ] ||
+        fail "Ctrl+F12 in the help viewer opened a file"
+    grep -q '^mdi-closed ' "$KARVEN_TRACE" && fail "Ctrl+F4 in the help viewer closed a document"
+    # The same key in the frame does its command.
+    keys "$frame" ctrl+F12
+    wait_window 'Select files' >/dev/null
+    ;;
+save-status)
+    # The stored rectangle comes back unchanged: saving twice, and again
+    # after a restart, writes the same WINDOW line.
+    printf '[PARAMETER]\r\nINIT=1\r\nLANGUAGE=ENGLISH\r\nWINDOW=30,40,700,500\r\n' >"$KARVEN_INI"
+    window_line() { tr -d '\r' <"$KARVEN_INI" | grep '^WINDOW='; }
+    save_status() {
+        local before
+        before=$(stat -c %Y.%s "$KARVEN_INI")
+        keys "$frame" alt+o s
+        for _ in $(seq 50); do
+            [ "$(stat -c %Y.%s "$KARVEN_INI")" != "$before" ] && break
+            sleep 0.1
+        done
+        sleep 0.2
+    }
+    "$karven" &
+    pid=$!
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    sleep 0.5
+    save_status
+    first=$(window_line)
+    [ "$first" = "WINDOW=30,40,700,500" ] || fail "saved $first for WINDOW=30,40,700,500"
+    save_status
+    [ "$(window_line)" = "$first" ] || fail "the second save wrote $(window_line), the first $first"
+    kill "$pid"
+    wait "$pid" 2>/dev/null
+    "$karven" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    sleep 0.5
+    save_status
+    [ "$(window_line)" = "$first" ] || fail "after a restart $(window_line), before $first"
+
+    # A first start writes the place the window manager gave the frame.
+    kill "${pids[-1]}"
+    wait "${pids[-1]}" 2>/dev/null
+    rm -f "$KARVEN_INI"
+    "$karven" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    for _ in $(seq 50); do [ -s "$KARVEN_INI" ] && break; sleep 0.1; done
+    read -r fx fy < <(position_of "$frame")
+    IFS=, read -r wx wy _ < <(window_line | cut -d= -f2)
+    # xdotool gives the window's own top left, inside the decorations.
+    ((wx <= fx && wy <= fy && fx - wx < 20 && fy - wy < 60)) ||
+        fail "first start wrote $(window_line), the frame is at $fx,$fy"
+    ;;
+font-dialog)
+    # The font dialog opens on the display font (here a face that is missing,
+    # drawn with the Japanese fallback) and OK without a change keeps it.
+    printf '[PARAMETER]\r\nINIT=1\r\nLANGUAGE=ENGLISH\r\nFONTNAME="No Such Face"\r\nFONTHEIGHT=16\r\nFONTWIDTH=8\r\nFONTWEIGHT=400\r\nFONTITALIC=0\r\n' >"$KARVEN_INI"
+    "$karven" "$work/first.bin" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    wait_trace '^title first\.bin\(RO\)$'
+    fonts() { tr -d '\r' <"$KARVEN_INI" | grep '^FONT' | tr '\n' ' '; }
+    before=$(fonts)
+    keys "$frame" alt+o d
+    dialog=$(wait_window 'Select Font') || exit 1
+    keys "$dialog" Return
+    sleep 0.5
+    keys "$frame" alt+o s
+    sleep 1
+    [ "$(fonts)" = "$before" ] || fail "OK on the untouched font dialog changed $before into $(fonts)"
+    ;;
+wheel)
+    # The wheel over the dump scrolls it: the address column moves on.
+    head -c 65536 /dev/zero >"$work/zeros.bin"
+    "$karven" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    sleep 0.5
+    "$karven" "$work/zeros.bin"
+    wait_count '^repaint-all ' 1
+    sleep 0.5
+    read -r _ x y cw h n < <(grep '^layout ' "$KARVEN_TRACE" | tail -1)
+    "$screen_check" grab "$work/before.png" || fail "no screenshot"
+    xdotool mousemove $((x + 10 * cw)) $((y + 5 * h)) click 5
+    sleep 0.5
+    "$screen_check" grab "$work/after.png" || fail "no screenshot"
+    # The dump region before is the reference for the one after; only the
+    # address part is looked at (the caret blinks in the data part).
+    "$screen_check" compare "$work/before.png" "$work/region.png" "$x" "$y" "$cw" "$h" "$n" 3 \
+        --update || fail "no picture of the dump"
+    "$screen_check" compare "$work/after.png" "$work/region.png" "$x" "$y" "$cw" "$h" "$n" 3 \
+        2>"$work/differences" && fail "the wheel did not scroll the dump"
+    grep -q '^row 0 (address 00000000), address part' "$work/differences" ||
+        fail "the wheel did not move the addresses: $(head -3 "$work/differences")"
     ;;
 selection-keys)
     # Keys that move nothing and type nothing end a selection as every other

@@ -2,6 +2,8 @@
 //
 //   screen_check grab OUT.png
 //       saves a picture of the whole X screen.
+//   screen_check pixel X Y
+//       prints the colour of one screen pixel as "R G B".
 //   screen_check compare SCREEN.png REFERENCE.png X Y CW H N ROWS [ROW:CELL ...] [--update]
 //       compares the dump shown on SCREEN with REFERENCE cell by cell. (X, Y)
 //       is the screen position of the data pane, CW and H one cell, N the
@@ -31,6 +33,16 @@ int grab(const char* out) {
         std::fprintf(stderr, "screen_check: cannot grab the screen into %s\n", out);
         return 1;
     }
+    return 0;
+}
+
+int pixel(const char* x, const char* y) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return 1;
+    const QImage shot = screen->grabWindow(0, std::atoi(x), std::atoi(y), 1, 1).toImage();
+    if (shot.isNull()) return 1;
+    const QColor colour = shot.pixelColor(0, 0);
+    std::printf("%d %d %d\n", colour.red(), colour.green(), colour.blue());
     return 0;
 }
 
@@ -152,8 +164,9 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "grab" && argc == 3) return grab(argv[2]);
+    if (mode == "pixel" && argc == 4) return pixel(argv[2], argv[3]);
     if (mode == "compare") return compare(argc, argv);
     if (mode == "ink") return ink(argc, argv);
-    std::fprintf(stderr, "usage: screen_check grab OUT.png | compare ... | ink ...\n");
+    std::fprintf(stderr, "usage: screen_check grab OUT.png | pixel X Y | compare ... | ink ...\n");
     return 2;
 }

@@ -305,17 +305,23 @@ TEST_F(DrawTest, SurfacesNestAndSurviveAResize) {
     EXPECT_EQ(windowPixel(pane, 5, 5), kInk);
 }
 
-TEST_F(DrawTest, PanesPassTheMouseToTheirParentButTheirChildrenKeepTheirs) {
+TEST_F(DrawTest, PanesPassTheMouseToTheirParent) {
     const WindowHandle pane = child("static", 30, 40, 100, 60);
-    // A button on a bar is what the pointer finds over it.
-    const WindowHandle button = createWindow({.className = "DrawTestWindow",
-                                              .parent = pane,
-                                              .style = kStyleVisible | kStyleChild,
-                                              .x = 60,
-                                              .y = 0,
-                                              .width = 20,
-                                              .height = 20});
-    EXPECT_EQ(widgetOf(frame)->childAt(30 + 65, 40 + 5), widgetOf(button));
+    // A window inside the pane (a toolbar button in its strip) is found by
+    // the pointer and takes its own clicks.
+    const WindowHandle inner = createWindow({.className = "DrawTestWindow",
+                                             .parent = pane,
+                                             .style = kStyleVisible | kStyleChild,
+                                             .x = 50,
+                                             .y = 20,
+                                             .width = 20,
+                                             .height = 20});
+    EXPECT_EQ(widgetOf(frame)->childAt(85, 65), widgetOf(inner));
+    simulateMouse(inner, kMsgLButtonDown, 2, 3);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].lParam, mousePosition(2, 3));
+    received.clear();
+
     simulateMouse(pane, kMsgLButtonDown, 5, 6);
     // Captured: positions above and left of the window are negative 16-bit numbers.
     setCapture(frame);

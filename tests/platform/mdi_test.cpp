@@ -116,6 +116,16 @@ TEST_F(MdiTest, ChildrenActivateAndAreListedInTheWindowMenu) {
     mdiNext(client);
     EXPECT_EQ(mdiActiveChild(client), a);
 
+    // Next goes down the pile of last activations (b, c, then a on top),
+    // not the creation order: c, then b, then a again.
+    const WindowHandle c = child("c.bin");
+    for (WindowHandle w : {b, c, a}) mdiActivate(client, w);
+    for (WindowHandle expected : {c, b, a}) {
+        mdiNext(client);
+        EXPECT_EQ(mdiActiveChild(client), expected);
+    }
+    mdiDestroy(client, c);
+
     // Captions follow the window text.
     setWindowText(a, "renamed");
     EXPECT_EQ(menuItemCaption(menu, 1001), "&1 renamed");

@@ -5,13 +5,16 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/single_instance.h"
@@ -23,27 +26,65 @@ namespace {
 
 constexpr std::uint32_t kQuery = kMsgPrivateBase + 1201;
 constexpr std::uint32_t kOpen = kMsgPrivateBase + 1200;
+constexpr std::uint32_t kRelease = kMsgPrivateBase + 1202;
 constexpr std::size_t kBufferSize = 144;
 
 // The running copy's frame: answers queries with the tags in `tags` (the last
-// one repeats) and notes the names it is told to open.
+// one repeats) and notes the names it is told to open. With no tags it
+// answers as the program does: "!QEL" reserves, "NG  " while reserved, and a
+// name or a release ends the reservation. `busyMs` keeps it busy once.
 struct Frame {
     char buffer[kBufferSize];
     std::vector<std::string> tags{"!QEL"};
     std::size_t queries = 0;
     std::vector<std::string> opened;
+    bool reserved = false;
+    int releases = 0;
+    int busyMs = 0;
 };
 Frame* frame = nullptr;
 
 MessageResult frameProc(WindowHandle, std::uint32_t message, std::uint32_t, std::uint32_t) {
     if (message == kQuery) {
-        const std::string& tag = frame->tags[std::min(frame->queries, frame->tags.size() - 1)];
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::exchange(frame->busyMs, 0)));
+        std::string tag = frame->reserved ? "NG  " : "!QEL";
+        if (!frame->tags.empty()) {
+            tag = frame->tags[std::min(frame->queries, frame->tags.size() - 1)];
+        } else {
+            frame->reserved = true;
+        }
         ++frame->queries;
         std::memcpy(frame->buffer, tag.c_str(), 5);
     } else if (message == kOpen) {
         frame->opened.emplace_back(frame->buffer + 5);
+        frame->reserved = false;
+    } else if (message == kRelease) {
+        ++frame->releases;
+        frame->reserved = false;
     }
     return 0;
+}
+
+// What a new copy does: asks until the running copy is free, then hands its
+// name over.
+bool handOver(HandoffClient& client, const std::string& name) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        if (client.query().starts_with("!QEL") && client.sendName(name)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+int rawConnect(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 // Leaves a socket file behind as a crashed copy would.
@@ -87,7 +128,7 @@ class SingleInstanceTest : public testing::Test {
     }
     void serve() {
         ASSERT_EQ(claimInstance(path), InstanceRole::Primary);
-        serveHandoff(window, state.buffer, sizeof state.buffer, kQuery, kOpen);
+        serveHandoff(window, state.buffer, sizeof state.buffer, kQuery, kOpen, kRelease);
     }
 
     test::TempDir dir;
@@ -209,11 +250,8 @@ TEST_F(SingleInstanceTest, ASilentOrGarbledClientDoesNotHoldUpOthers) {
     runNewCopy([&] {
         HandoffClient silent(path);  // connects and never says anything
         ASSERT_TRUE(silent.connected());
-        const int garbled = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        ASSERT_EQ(::connect(garbled, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        const int garbled = rawConnect(path);
+        ASSERT_GE(garbled, 0);
         ASSERT_EQ(::send(garbled, "XYZ", 3, MSG_NOSIGNAL), 3);
         char ignored;
         EXPECT_EQ(::recv(garbled, &ignored, 1, 0), 0);  // closed on it
@@ -222,6 +260,126 @@ TEST_F(SingleInstanceTest, ASilentOrGarbledClientDoesNotHoldUpOthers) {
     });
     EXPECT_EQ(tag, std::string("!QEL\0", 5));
     EXPECT_EQ(state.queries, 1u);
+}
+
+TEST_F(SingleInstanceTest, AReservationBelongsToItsConnectionAndEndsWithIt) {
+    enum class Act { Query, Name, HalfName, Vanish, HandOver };
+    struct Step {
+        int client;  // 0 or 1
+        Act act;
+        std::string text;    // the name, or the reply expected to a query
+        bool taken = false;  // for names and hand-overs
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<std::string> opened;
+        int releases;
+        int busyMs = 0;
+    };
+    const Case cases[] = {
+        {"interleaved: the second copy waits until the first has handed over",
+         {{0, Act::Query, "!QEL"},
+          {1, Act::Query, "NG  "},
+          {0, Act::Name, "/a", true},
+          {1, Act::HandOver, "/b", true}},
+         {"/a", "/b"},
+         0},
+        {"a name from a copy that holds no reservation leaves the holder's alone",
+         {{0, Act::Query, "!QEL"},
+          {1, Act::Query, "NG  "},
+          {1, Act::Name, "/b", false},
+          {0, Act::Name, "/a", true}},
+         {"/a"},
+         0},
+        {"the holder vanishes after its query",
+         {{0, Act::Query, "!QEL"}, {0, Act::Vanish, ""}, {1, Act::HandOver, "/b", true}},
+         {"/b"},
+         1},
+        {"the holder vanishes in the middle of its name",
+         {{0, Act::HalfName, "/a"}, {1, Act::HandOver, "/b", true}},
+         {"/b"},
+         1},
+        {"a refused name gives the reservation back",
+         {{0, Act::Query, "!QEL"}, {0, Act::Name, "", false}, {1, Act::HandOver, "/b", true}},
+         {"/b"},
+         1},
+        {"a late answer is never read as the answer to a later request",
+         {{0, Act::Query, ""}, {0, Act::HandOver, "/a", true}, {1, Act::HandOver, "/b", true}},
+         {"/a", "/b"},
+         1,
+         2500},
+    };
+    serve();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.tags.clear();
+        state.opened.clear();
+        state.reserved = false;
+        state.releases = 0;
+        state.busyMs = c.busyMs;
+        runNewCopy([&] {
+            std::unique_ptr<HandoffClient> clients[2] = {std::make_unique<HandoffClient>(path),
+                                                         std::make_unique<HandoffClient>(path)};
+            for (const Step& step : c.steps) {
+                HandoffClient& client = *clients[step.client];
+                switch (step.act) {
+                    case Act::Query:
+                        EXPECT_EQ(client.query().substr(0, step.text.size()), step.text);
+                        break;
+                    case Act::Name:
+                        EXPECT_EQ(client.sendName(step.text), step.taken) << step.text;
+                        break;
+                    case Act::HalfName: {
+                        // A raw conversation: reserved, then only a part of the name.
+                        const int fd = rawConnect(path);
+                        char tag[5];
+                        ASSERT_EQ(::send(fd, "Q", 1, MSG_NOSIGNAL), 1);
+                        ASSERT_EQ(::recv(fd, tag, sizeof tag, MSG_WAITALL), 5);
+                        EXPECT_EQ(std::string(tag, 4), "!QEL");
+                        const std::string half = std::string("N\0\0\0\x10", 5) + step.text;
+                        ASSERT_EQ(::send(fd, half.data(), half.size(), MSG_NOSIGNAL),
+                                  static_cast<ssize_t>(half.size()));
+                        ::close(fd);
+                        break;
+                    }
+                    case Act::Vanish:
+                        clients[step.client].reset();
+                        break;
+                    case Act::HandOver:
+                        EXPECT_EQ(handOver(client, step.text), step.taken) << step.text;
+                        break;
+                }
+            }
+        });
+        // The running copy notices a vanished client at its next wake-up.
+        for (int i = 0; i < 100 && state.releases < c.releases; ++i) {
+            pumpOneMessage();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(state.opened, c.opened);
+        EXPECT_EQ(state.releases, c.releases);
+        EXPECT_FALSE(state.reserved);
+    }
+}
+
+TEST_F(SingleInstanceTest, TwelveCopiesAtOnceAllHandTheirNamesOver) {
+    serve();
+    state.tags.clear();
+    runNewCopy([&] {
+        std::vector<std::thread> copies;
+        for (int i = 0; i < 12; ++i)
+            copies.emplace_back([&, i] {
+                HandoffClient client(path);
+                EXPECT_TRUE(handOver(client, "/file" + std::to_string(i)));
+            });
+        for (std::thread& copy : copies) copy.join();
+    });
+    std::sort(state.opened.begin(), state.opened.end());
+    std::vector<std::string> expected;
+    for (int i = 0; i < 12; ++i) expected.push_back("/file" + std::to_string(i));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(state.opened, expected);
 }
 
 TEST(InstanceSocketPath, LivesInTheUsersRuntimeDirectory) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "document/document_proc.h"
 #include "document/lifecycle.h"
 #include "shell/about.h"
+#include "shell/cli.h"
 #include "shell/handoff.h"
 #include "shell/mdi_child.h"
 #include "shell/shell_state.h"
@@ -118,6 +120,10 @@ TEST(HandoffProtocol, QueryReservesOnceAndRefusesWhileANameIsPending) {
     openPending = 0;  // the open command took it
     answerHandoffQuery();
     EXPECT_EQ(tag(), std::string("!QEL\0", 5));
+    releaseHandoff();  // that copy went away without a name
+    EXPECT_EQ(shell.handoffReserved, 0);
+    answerHandoffQuery();
+    EXPECT_EQ(tag(), std::string("!QEL\0", 5));
     openPending = 0;
     shell = ShellState{};
 }
@@ -136,16 +142,18 @@ TEST(HandoffProtocol, NewCopyRetriesUntilFreeAndGivesUpAfterTheLimit) {
         bool quitAfterFirst;
         HandoffOutcome outcome;
         int queries;
+        int failedSends = 0;  // names not taken (a broken connection) before one is
     };
     const Case cases[] = {
         {0, false, HandoffOutcome::Handed, 1},
         {3, false, HandoffOutcome::Handed, 4},
+        {0, false, HandoffOutcome::Handed, 3, 2},
         {-1, false, HandoffOutcome::GaveUp, kHandoffAttempts},
         {-1, true, HandoffOutcome::GaveUp, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.busyReplies);
-        int queries = 0, pumps = 0;
+        int queries = 0, pumps = 0, sends = 0;
         std::string sent;
         HandoffLink link{[&] {
                              ++queries;
@@ -153,6 +161,7 @@ TEST(HandoffProtocol, NewCopyRetriesUntilFreeAndGivesUpAfterTheLimit) {
                              return busy ? std::string("NG  \0", 5) : std::string("!QEL\0", 5);
                          },
                          [&](std::string_view name) {
+                             if (++sends <= c.failedSends) return false;
                              sent = name;
                              return true;
                          },
@@ -171,6 +180,47 @@ TEST(HandoffProtocol, RelativeNamesBecomeAbsolute) {
     EXPECT_EQ(absoluteName("a.bin", "/home/u"), "/home/u/a.bin");
     EXPECT_EQ(absoluteName("sub/a.bin+0x10", "/home/u/"), "/home/u/sub/a.bin+0x10");
     EXPECT_EQ(absoluteName("/tmp/a.bin", "/home/u"), "/tmp/a.bin");
+    // One spelling for each file.
+    const std::pair<const char*, const char*> spellings[] = {
+        {"./a.txt", "/home/u/a.txt"},
+        {"dir/../a.txt", "/home/u/a.txt"},
+        {"dir//./a.txt", "/home/u/dir/a.txt"},
+        {"../../../a.txt", "/a.txt"},
+        {"/x/./y/../z", "/x/z"},
+        {"c++/[1]/..", "/home/u/c++"},
+    };
+    for (const auto& [name, expected] : spellings)
+        EXPECT_EQ(absoluteName(name, "/home/u"), expected) << name;
+}
+
+TEST(CommandLine, TheToolRunsOnlyWhenItsOptionComesFirst) {
+    struct Case {
+        std::vector<const char*> args;
+        bool tool;
+        std::optional<std::string_view> file;
+    };
+    const Case cases[] = {
+        {{}, false, std::nullopt},
+        {{"a.bin"}, false, "a.bin"},
+        {{"a.bin", "--kanji"}, false, "a.bin"},
+        {{"a.bin", "b.bin"}, false, "a.bin"},
+        {{"--", "--help"}, false, "--help"},
+        {{"--"}, false, std::nullopt},
+        {{"--version"}, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("karven")};
+        for (const char* arg : c.args) argv.push_back(const_cast<char*>(arg));
+        argv.push_back(nullptr);
+        const int argc = static_cast<int>(argv.size()) - 1;
+        const std::string shown = c.args.empty() ? "" : c.args.front();
+        if (!c.tool) {
+            EXPECT_EQ(editorFileArgument(argc, argv.data()), c.file) << shown;
+        }
+        // The tool's output would go to this test's standard output: only
+        // "--version" is run for real.
+        EXPECT_EQ(runCommandLineTool(argc, argv.data()).has_value(), c.tool) << shown;
+    }
 }
 
 TEST(AboutBox, SentenceNamesTheRunningPlatform) {

@@ -319,6 +319,9 @@ TEST_F(Navigation, ProducedKeyPassesTheAcceleratorTable) {
     ASSERT_TRUE(platform::registerWindowClass("NavCommandProbe", CommandProbe));
     platform::WindowParams params;
     params.className = "NavCommandProbe";
+    // The keys of a window reach the accelerators of its own top-level window.
+    params.parent = platform::parentOf(shell.mdiClient);
+    params.style = platform::kStyleChild;
     const WindowHandle probe = platform::createWindow(params);
     ASSERT_NE(probe, 0u);
     // Ctrl may still count as held when the produced key is typed: both combinations.
