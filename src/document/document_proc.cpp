@@ -10,6 +10,7 @@
 #include "document/save.h"
 #include "partedit/header_view.h"
 #include "platform/gui.h"
+#include "print/print_job.h"
 #include "resources/menus.h"
 #include "view/caret.h"
 #include "view/keyboard.h"
@@ -99,6 +100,9 @@ constexpr Route kDocumentRoutes[] = {
     {commandMessage(CMD_EDIT_FIND_DIFFERENCE), findDifference},
     {commandMessage(CMD_EDIT_NEXT_DIFFERENCE), nextDifference},
     {commandMessage(CMD_EDIT_EXECUTE), executeDocument},
+    // Header information and printing.
+    {commandMessage(CMD_EDIT_HEADER_INFO), enterHeaderView},
+    {commandMessage(CMD_FILE_PRINT), handlePrint},
 };
 
 template <std::size_t N>
@@ -117,6 +121,7 @@ MessageResult DocumentViewProc(WindowHandle window, std::uint32_t message, std::
 
     const int slot = findDocumentSlot(window);
     DocumentRecord* record = slot < kMaxDocuments ? &documentTable[slot] : nullptr;
+    if (record && holdWhilePrinting(*record, message)) return kRefused;
     if (record && record->viewMode != 1) {
         const MessageResult result = HeaderViewProc(window, message, wParam, lParam, *record);
         if (result != kPassOn) return result;

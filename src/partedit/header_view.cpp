@@ -1,12 +1,14 @@
 #include "partedit/header_view.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <span>
 
 #include "base/cp932.h"
 #include "commands/report.h"
+#include "core/document_bytes.h"
 #include "core/document_file.h"
 #include "core/messages.h"
 #include "partedit/editor_command.h"
@@ -15,6 +17,7 @@
 #include "partedit/recognize.h"
 #include "platform/dialogs.h"
 #include "platform/gui.h"
+#include "platform/launch.h"
 #include "platform/paint.h"
 #include "platform/templates.h"
 #include "resources/menus.h"
@@ -76,6 +79,18 @@ std::string heading(const PartEditDef& def) {
     return cells;
 }
 
+// Where the buttons stand on the screen and whether "Editer" takes clicks,
+// for the end-to-end tests that click them.
+void traceButtons(const DocumentRecord& record) {
+    std::string line = platform::isWindowEnabled(record.hwndEditorButton) ? "enabled" : "disabled";
+    for (WindowHandle button : {record.hwndEditorButton, record.hwndReturnButton}) {
+        const platform::Rect at = platform::windowRect(button);
+        for (int value : {at.left, at.top, at.width(), at.height()})
+            line += " " + std::to_string(value);
+    }
+    platform::trace("header-buttons", line);
+}
+
 platform::MessageResult paint(WindowHandle window, DocumentRecord& record) {
     RebuildTitle(record);
     auto surface = platform::beginPaint(window);
@@ -104,6 +119,8 @@ platform::MessageResult paint(WindowHandle window, DocumentRecord& record) {
         surface->drawCells(0, y, line, font, platform::kBlack, std::nullopt);
         y += page.lineStep;
     }
+    platform::enableWindow(record.hwndEditorButton, record.readOnly != 1);
+    traceButtons(record);
     headerPainted = 1;
     return kHandled;
 }
@@ -167,17 +184,19 @@ platform::MessageResult keyDown(WindowHandle window, const DocumentRecord& recor
 void launchEditor(DocumentRecord& record) {
     if (record.readOnly == 1) return;
     const PartEditSession& session = partEditSessions[record.slotIndex];
-    record.partEditState = 1;
-    // Without an editor named, the desktop's default application for the
-    // copy's type opens it, found as the execute command finds it.
     if (session.program.empty()) return;
+    record.partEditState = 1;
+    if (session.associated) {
+        // The desktop starts its application the way its entry says.
+        if (platform::launchAssociated(session.tempPath) != platform::LaunchResult::Started)
+            report({TextId::PartCantExecute, platform::BoxIcon::None, true,
+                    platform::BeepKind::Error});
+        return;
+    }
     std::vector<std::string> arguments = session.words;
     arguments.push_back(session.tempPath);
-    if (launchDetached(session.program, arguments) != 0) {
-        const PartEditDef* def = definitionOf(record);
-        report({TextId::EditorNotFound, platform::BoxIcon::None},
-               {shownText(def ? def->editor : "")});
-    }
+    if (launchDetached(session.program, arguments) != 0)
+        report({TextId::EditorNotFound, platform::BoxIcon::None}, {shownText(session.program)});
 }
 
 // "Save partly": the block, its length read again, to a file of its own,
@@ -190,29 +209,51 @@ void savePart(WindowHandle window, const DocumentRecord& record) {
     request.owner = window;
     request.title = text(TextId::SavePartTitle, appSettings.language);
     request.filterDescription = shownText(def->name);
+    request.filterPattern = "*." + extension;
+    request.defaultSuffix = extension;
     request.initialName = "*." + extension;
     request.confirmOverwrite = true;
     request.confirmCreate = true;
     request.pathMustExist = true;
     if (const auto chosen = platform::saveFileDialog(request)) {
-        std::string name = chosen->name;
-        const std::size_t slash = name.rfind('/');
-        const std::size_t dot = name.rfind('.');
-        if (!extension.empty() &&
-            (dot == std::string::npos || (slash != std::string::npos && dot < slash)))
-            name += "." + extension;
         const std::span<const std::uint8_t> bytes = bytesOf(record);
         const PartMatch block = measureBlock(bytes, record.caret, *def, record.partEditType);
         if (!block) {
             report(
                 {TextId::PartPastEnd, platform::BoxIcon::Warning, true, platform::BeepKind::Error},
                 {shownText(def->name)});
-        } else if (!saveFile(name, bytes.data() + record.caret, block.length)) {
+        } else if (!saveFile(chosen->name, bytes.data() + record.caret, block.length)) {
             report({TextId::CantWriteFile, platform::BoxIcon::Warning, true,
                     platform::BeepKind::Error});
         }
     }
     platform::setFocus(window);
+}
+
+// Asked once per press of "Editer", when the user is back after the view
+// has been shown.
+void reloadQuestion(WindowHandle window, DocumentRecord& record) {
+    if (headerPainted != 1 || record.partEditState != 1) return;
+    record.partEditState = 2;
+    headerPainted = 0;
+    platform::beep(platform::BeepKind::Question);
+    platform::BoxRequest box;
+    box.owner = window;
+    box.text = text(TextId::ReloadPartQuestion, appSettings.language);
+    box.caption = record.fileName;
+    box.buttons = platform::BoxButtons::YesNo;
+    box.icon = platform::BoxIcon::Question;
+    if (platform::messageBox(box) == platform::BoxAnswer::Yes) {
+        const PartFileResult result =
+            reloadPartFromFile(record, partEditSessions[record.slotIndex].tempPath);
+        if (!result) {
+            const std::string path = result.path;
+            report(
+                {TextId::CantReadFile, platform::BoxIcon::Warning, true, platform::BeepKind::Error},
+                {path, std::strerror(result.errnoValue)});
+        }
+    }
+    repaintFrameAndDocument(window);
 }
 
 platform::MessageResult command(WindowHandle window, DocumentRecord& record, std::uint32_t id) {
@@ -269,11 +310,27 @@ std::optional<std::string> writeCopy(const DocumentRecord& record, const PartEdi
     return std::nullopt;
 }
 
-// The editor of the definition: its words and the program they name. An
-// empty editor text leaves the program empty (the desktop's default
-// application opens the copy). False after telling that it was not found.
-bool findEditor(const PartEditDef& def, PartEditSession& session) {
-    if (def.editor[0] == '\0') return true;
+// The editor of the definition: its words and the program they name; an
+// empty editor text takes the desktop's default application for the copy's
+// type. False after telling why there is none.
+bool findEditor(const PartEditDef& def, const std::string& copy, PartEditSession& session) {
+    if (def.editor[0] == '\0') {
+        const platform::Association found = platform::defaultApplicationFor(copy);
+        switch (found.lookup) {
+            case platform::AssociationLookup::Found:
+                session.program = found.program;
+                session.associated = true;
+                return true;
+            case platform::AssociationLookup::Failed:
+                report({TextId::PartCantExecute, platform::BoxIcon::None, true,
+                        platform::BeepKind::Error});
+                return false;
+            case platform::AssociationLookup::NoAssociation:
+                report({TextId::PartNoAssociation, platform::BoxIcon::None, true,
+                        platform::BeepKind::Error});
+                return false;
+        }
+    }
     const auto words = splitCommandWords(def.editor);
     std::optional<std::string> program;
     if (words && !words->empty()) program = findProgram(words->front(), std::getenv("PATH"));
@@ -320,6 +377,10 @@ platform::MessageResult HeaderViewProc(WindowHandle window, std::uint32_t messag
             record.readOnly = record.readOnly == 1 ? 0 : 1;
             repaintFrameAndDocument(window);
             return kHandled;
+        case platform::kMsgWindowPosChanged:
+        case MSG_FRAME_FOCUS:
+            reloadQuestion(window, record);
+            return kHandled;
         case kMsgHeaderInfo:
             return leave(window, record, kRefused);
         case MSG_QUERY_CLOSE:
@@ -331,9 +392,8 @@ platform::MessageResult HeaderViewProc(WindowHandle window, std::uint32_t messag
             dropView(record);
             return kPassOn;
         default:
-            // The reload question (window moved, frame focus) joins the
-            // editor round trip. Any other system message only tells that
-            // the view is up; the document's commands do nothing here.
+            // Any other system message only tells that the view is up; the
+            // document's commands do nothing here.
             if (message < platform::kMsgPrivateBase) headerPainted = 1;
             return kHandled;
     }
@@ -366,13 +426,14 @@ platform::MessageResult enterHeaderView(DocumentRecord& record, std::uint32_t, s
     if (!path) return kRefused;
     PartEditSession session;
     session.tempPath = *path;
-    if (!findEditor(def, session)) {
+    if (!findEditor(def, *path, session)) {
         deleteTemporaryFile(*path);
         return kRefused;
     }
     partEditSessions[record.slotIndex] = session;
     // The command line as shown; the editor gets its words and the path.
-    const std::string line = editorCommandLine(def.editor, *path);
+    const std::string line =
+        editorCommandLine(def.editor[0] != '\0' ? def.editor : session.program, *path);
     const std::size_t kept = std::min(line.size(), sizeof record.editorCommand - 1);
     std::memcpy(record.editorCommand, line.data(), kept);
     record.editorCommand[kept] = '\0';
@@ -391,6 +452,21 @@ platform::MessageResult enterHeaderView(DocumentRecord& record, std::uint32_t, s
     record.viewMode = 0;
     repaintFrameAndDocument(record.hwndDocument);
     return kHandled;
+}
+
+}  // namespace karven
+
+namespace karven {
+
+PartFileResult reloadPartFromFile(DocumentRecord& record, const std::string& path) {
+    const PartEditDef* def = definitionOf(record);
+    if (!def) return {EINVAL, path};
+    PartReload reload = planReload(documentBytes(record), record.caret, *def, path);
+    if (!reload.result) return reload.result;
+    const auto count = static_cast<std::uint32_t>(reload.bytes.size());
+    if (replaceBytes(record, reload.offset, count, reload.bytes) != BytesError::None)
+        return {EINVAL, path};
+    return reload.result;
 }
 
 }  // namespace karven

@@ -15,8 +15,9 @@ namespace karven {
 // What a document's view hands to the editor, per document slot.
 struct PartEditSession {
     std::string tempPath;            // the block's temporary copy; empty when none
-    std::string program;             // the editor found; empty: the desktop's default
+    std::string program;             // the editor found
     std::vector<std::string> words;  // the editor text's words; the rest are its arguments
+    bool associated = false;         // the desktop's default application for the copy's type
 };
 extern PartEditSession partEditSessions[kMaxDocuments];
 
@@ -32,6 +33,12 @@ extern PartTempDirectory partEditTempDirectory;
 // answer is -2.
 platform::MessageResult enterHeaderView(DocumentRecord& record, std::uint32_t wParam,
                                         std::uint32_t lParam);
+
+// Reads the edited copy at `path` back over the block at the caret: never
+// past the block or the end of the document, whose length stays. The one
+// change a reload makes to the document's bytes. A copy that cannot be read
+// changes nothing; the result names it.
+PartFileResult reloadPartFromFile(DocumentRecord& record, const std::string& path);
 
 // Receives every message of a document window while its record is in the
 // header-information view (viewMode 0). Leaving the view answers -2 for the

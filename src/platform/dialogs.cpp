@@ -100,6 +100,16 @@ BoxAnswer showBox(const BoxRequest& request) {
     return safeAnswer(request.buttons);
 }
 
+// The dialog adds the suffix itself; an answered name gets it the same way.
+std::string withDefaultSuffix(std::string name, const std::string& suffix) {
+    if (suffix.empty()) return name;
+    const std::size_t slash = name.rfind('/');
+    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot <= base) name += "." + suffix;
+    return name;
+}
+
 std::optional<FileDialogResult> showFileDialog(const FileDialogRequest& request, bool save) {
     QFileDialog dialog(ownerWidget(request.owner), fromUtf8(request.title));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -108,7 +118,10 @@ std::optional<FileDialogResult> showFileDialog(const FileDialogRequest& request,
     const QString description = request.filterDescription.empty()
                                     ? QStringLiteral("*")
                                     : fromUtf8(request.filterDescription);
-    dialog.setNameFilter(description + QStringLiteral(" (*)"));
+    const QString pattern =
+        request.filterPattern.empty() ? QStringLiteral("*") : fromUtf8(request.filterPattern);
+    dialog.setNameFilter(description + QStringLiteral(" (") + pattern + QStringLiteral(")"));
+    dialog.setDefaultSuffix(fromUtf8(request.defaultSuffix));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     // A pattern such as "*" is no name to preselect: the filter already shows every file.
     if (!request.initialName.empty() &&
@@ -153,9 +166,14 @@ std::optional<FileDialogResult> fileDialog(const FileDialogRequest& request, boo
     DialogState& s = dialogState();
     s.fileDialogs.push_back({request, save});
     // Called through a copy: an answerer may replace itself while it answers.
-    if (FileDialogAnswerer answerer = s.fileAnswerer) return answerer(request, save);
-    if (isHeadless()) return std::nullopt;
-    return showFileDialog(request, save);
+    std::optional<FileDialogResult> chosen;
+    if (FileDialogAnswerer answerer = s.fileAnswerer) {
+        chosen = answerer(request, save);
+    } else if (!isHeadless()) {
+        chosen = showFileDialog(request, save);
+    }
+    if (chosen) chosen->name = withDefaultSuffix(chosen->name, request.defaultSuffix);
+    return chosen;
 }
 
 }  // namespace

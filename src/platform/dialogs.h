@@ -41,7 +41,10 @@ void beep(BeepKind kind);
 struct FileDialogRequest {
     WindowHandle owner = 0;
     std::string title{};
-    std::string filterDescription{};  // one entry; its pattern matches every file
+    std::string filterDescription{};  // one entry
+    std::string filterPattern{};      // its pattern; empty = every file
+    // Added (after a ".") to a chosen name that has no extension.
+    std::string defaultSuffix{};
     std::string initialName{};
     bool confirmOverwrite = false;
     bool pathMustExist = false;

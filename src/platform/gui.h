@@ -15,6 +15,9 @@ namespace karven::platform {
 
 // More window messages (numbers fixed like those in window.h).
 inline constexpr std::uint32_t kMsgSize = 5;  // lParam = width | height << 16 (client area)
+// Sent to a top-level window: wParam 1 when it has become the active window
+// (the user came back to it), 0 when it stopped being it.
+inline constexpr std::uint32_t kMsgActivate = 6;
 inline constexpr std::uint32_t kMsgWindowPosChanged = 0x47;
 inline constexpr std::uint32_t kMsgInitDialog = 0x110;
 inline constexpr std::uint32_t kMsgHScroll =
@@ -98,6 +101,9 @@ enum class Show { Hide, Normal, Restore, Minimize, Maximize };
 void showWindow(WindowHandle window, Show how);
 bool isVisible(WindowHandle window);
 bool isMinimized(WindowHandle window);
+// A disabled window shows greyed and takes no input.
+void enableWindow(WindowHandle window, bool enabled);
+bool isWindowEnabled(WindowHandle window);
 void bringToTop(WindowHandle window);
 
 // Marks the whole window for painting; kMsgPaint follows from the event loop.

@@ -65,23 +65,47 @@ LaunchResult runWith(GAppInfo* program, GFile* file) {
     return started ? LaunchResult::Started : LaunchResult::StartFailed;
 }
 
+// The desktop's default application for the type of the file at `path`.
+struct Lookup {
+    LaunchResult result = LaunchResult::LookupFailed;  // when there is no program
+    GPtr<GFile> file;
+    GPtr<GAppInfo> program;
+};
+
+Lookup lookUp(const std::string& path) {
+    Lookup found;
+    if (path.empty()) return found;
+    found.file.reset(g_file_new_for_path(path.c_str()));
+    GPtr<GFileInfo> info(g_file_query_info(
+        found.file.get(), G_FILE_ATTRIBUTE_STANDARD_TYPE "," G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
+        G_FILE_QUERY_INFO_NONE, nullptr, nullptr));
+    if (!info || g_file_info_get_file_type(info.get()) == G_FILE_TYPE_DIRECTORY) return found;
+    const char* type = g_file_info_get_content_type(info.get());
+    if (type == nullptr) return found;
+    found.program.reset(g_app_info_get_default_for_type(type, FALSE));
+    if (!found.program) found.result = LaunchResult::NoAssociation;
+    return found;
+}
+
 }  // namespace
 
 LaunchResult launchAssociated(std::string_view name) {
     if (name.empty()) return LaunchResult::LookupFailed;
     const std::string path(name);
     if (isOwnProgram(path)) return runProgramFile(path);
-    GPtr<GFile> file(g_file_new_for_path(path.c_str()));
-    GPtr<GFileInfo> info(g_file_query_info(
-        file.get(), G_FILE_ATTRIBUTE_STANDARD_TYPE "," G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
-        G_FILE_QUERY_INFO_NONE, nullptr, nullptr));
-    if (!info || g_file_info_get_file_type(info.get()) == G_FILE_TYPE_DIRECTORY)
-        return LaunchResult::LookupFailed;
-    const char* type = g_file_info_get_content_type(info.get());
-    if (type == nullptr) return LaunchResult::LookupFailed;
-    GPtr<GAppInfo> program(g_app_info_get_default_for_type(type, FALSE));
-    if (!program) return LaunchResult::NoAssociation;
-    return runWith(program.get(), file.get());
+    const Lookup found = lookUp(path);
+    if (!found.program) return found.result;
+    return runWith(found.program.get(), found.file.get());
+}
+
+Association defaultApplicationFor(std::string_view name) {
+    const Lookup found = lookUp(std::string(name));
+    if (!found.program)
+        return {found.result == LaunchResult::NoAssociation ? AssociationLookup::NoAssociation
+                                                            : AssociationLookup::Failed,
+                {}};
+    const char* program = g_app_info_get_executable(found.program.get());
+    return {AssociationLookup::Found, program ? program : ""};
 }
 
 }  // namespace karven::platform

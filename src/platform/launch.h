@@ -1,6 +1,7 @@
 // Starting the program the desktop associates with a file.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace karven::platform {
@@ -18,5 +19,20 @@ enum class LaunchResult {
 // file's path as one argument, never through a shell, and runs detached: it
 // does not wait, and outlives the editor.
 LaunchResult launchAssociated(std::string_view path);
+
+enum class AssociationLookup {
+    Found,
+    Failed,         // the file could not be examined
+    NoAssociation,  // no program is associated with its type
+};
+struct Association {
+    AssociationLookup lookup = AssociationLookup::NoAssociation;
+    std::string program;  // Found: the program's executable
+};
+
+// The desktop's default application for the type of the file at `path`,
+// as launchAssociated finds it for a file that is not a program itself;
+// nothing is started.
+Association defaultApplicationFor(std::string_view path);
 
 }  // namespace karven::platform

@@ -57,6 +57,12 @@ class TopLevelHost : public QWidget {
         // The active window without a focused widget: the window itself has the keyboard.
         if (client_) QCoreApplication::sendEvent(client_, event);
     }
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::ActivationChange)
+            sendMessage(window_, kMsgActivate, isActiveWindow() ? 1 : 0, 0);
+        QWidget::changeEvent(event);
+    }
+
     void moveEvent(QMoveEvent*) override {
         // Where the window's own area begins on the screen, for end-to-end
         // tests that click at points given in it (clientToTopLevel).
@@ -618,6 +624,15 @@ bool isVisible(WindowHandle window) {
 bool isMinimized(WindowHandle window) {
     const QWidget* outer = outerWidgetOf(window);
     return outer && outer->isMinimized();
+}
+
+void enableWindow(WindowHandle window, bool enabled) {
+    if (QWidget* outer = outerWidgetOf(window)) outer->setEnabled(enabled);
+}
+
+bool isWindowEnabled(WindowHandle window) {
+    const QWidget* outer = outerWidgetOf(window);
+    return outer && outer->isEnabled();
 }
 
 void bringToTop(WindowHandle window) {

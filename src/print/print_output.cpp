@@ -34,6 +34,10 @@ class HookedTarget : public DevicePrintTarget {
         if (hooks_.pump) hooks_.pump();
     }
     bool aborted() override { return hooks_.aborted && hooks_.aborted(); }
+    void endPage() override {
+        DevicePrintTarget::endPage();
+        if (hooks_.pageEnded) hooks_.pageEnded();
+    }
 
   private:
     const PrintHooks& hooks_;

@@ -47,6 +47,7 @@ PdfPrintResult printDumpToPdf(const PrintDocument& document, const std::string& 
 struct PrintHooks {
     std::function<void()> pump;
     std::function<bool()> aborted;
+    std::function<void()> pageEnded;  // after each page the device ended
 };
 
 // Prints `document` on the printer chosen at the set-up dialog (owned by

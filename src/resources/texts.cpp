@@ -76,6 +76,11 @@ constexpr std::array kTexts{
     Wording{TextId::SavedNotFlushed,
             "保管しましたが、変更はまだディスクに書き込まれていないかもしれません",
             "Saved, but the change may not be on disk yet."},
+    Wording{TextId::ReloadPartQuestion, "専用エディタでの変更点を取り込みますか？",
+            "Reload modification by other editer."},
+    Wording{TextId::PartCantExecute, "ファイルが実行出来ません", "Can't execute file."},
+    Wording{TextId::PartNoAssociation, "ファイルに関連付けがありません", "Can't execute file."},
+    Wording{TextId::AbortPrinting, "印刷を中止しました", "Abort printing"},
 };
 static_assert(kTexts.size() == static_cast<std::size_t>(TextId::Count));
 

@@ -58,6 +58,10 @@ enum class TextId {
     SavePartTitle,
     BackupNameTooLong,  // "%s" = the backup name
     SavedNotFlushed,
+    ReloadPartQuestion,
+    PartCantExecute,    // no editor named: the association lookup failed
+    PartNoAssociation,  // no editor named: no program for the copy's type
+    AbortPrinting,
     Count
 };
 

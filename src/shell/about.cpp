@@ -61,22 +61,6 @@ bool AboutProc(WindowHandle dialog, std::uint32_t message, std::uint32_t, std::u
     }
 }
 
-bool PrintAbortProc(WindowHandle dialog, std::uint32_t message, std::uint32_t, std::uint32_t) {
-    switch (message) {
-        case platform::kMsgInitDialog:
-            centreDialog(dialog);
-            return true;
-        case platform::kMsgPaint:
-            platform::beginPaint(dialog);
-            return true;
-        case platform::kMsgCommand:
-            printAborted = 1;  // the printing loop sees it; the box stays until it ends
-            return true;
-        default:
-            return false;
-    }
-}
-
 void showAboutBox() {
     platform::dialogBox(aboutDialog(appSettings.language), shell.frameWindow, AboutProc);
 }

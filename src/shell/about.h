@@ -1,4 +1,4 @@
-// The About box, the print-abort box, dialog placement and the help commands.
+// The About box, dialog placement and the help commands.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +17,6 @@ void centreDialog(WindowHandle dialog);
 
 bool AboutProc(WindowHandle dialog, std::uint32_t message, std::uint32_t wParam,
                std::uint32_t lParam);
-bool PrintAbortProc(WindowHandle dialog, std::uint32_t message, std::uint32_t wParam,
-                    std::uint32_t lParam);
 
 // Runs the About box in the current language.
 void showAboutBox();

@@ -369,6 +369,10 @@ platform::MessageResult FrameWndProc(WindowHandle window, std::uint32_t message,
         case platform::kMsgSetFocus:
             postToActiveDocument(MSG_FRAME_FOCUS);
             return platform::defaultFrameProc(window, shell.mdiClient, message, wParam, lParam);
+        case platform::kMsgActivate:
+            // The user is back in the program: the keyboard comes to the frame.
+            if (wParam != 0) postToActiveDocument(MSG_FRAME_FOCUS);
+            return 0;
         case platform::kMsgPaint:
             layout(window);
             return 0;

@@ -351,6 +351,52 @@ close-modified)
     [ -e "$work/doc.bin" ] || fail "Yes did not save the document"
     [ "$(grep -c '^box Overwrite ?' "$KARVEN_TRACE")" -eq 4 ] || fail "expected four close questions"
     ;;
+part-edit)
+    # The editor writes a shorter block over the copy, then records its
+    # arguments (one line each).
+    cat >"$work/editor.sh" <<'EDITOR'
+#!/bin/sh
+printf 'BM\n\000ED' >"$1"
+printf '%s\n' "$@" >"$(dirname "$0")/editor.args"
+EDITOR
+    chmod +x "$work/editor.sh"
+    printf '[PARAMETER]\r\nINIT=1\r\nLANGUAGE=ENGLISH\r\n[EDIT:Block]\r\nEXTENSION=BLK\r\nKEY=BM\r\nSIZEPOSITION=2\r\nSIZETYPE=WORD\r\nEDITER="%s"\r\n@Size:2,W\r\n' \
+        "$work/editor.sh" >"$KARVEN_INI"
+    # A block of 10 bytes at offset 2: "BM", its length 000AH, six bytes.
+    printf 'xxBM\n\000\001\002\003\004\005\006yy' >"$work/part.bin"
+    mkdir -m 700 "$work/tmp"
+    TMPDIR=$work/tmp "$karven" "$work/part.bin+2" &
+    pids+=($!)
+    wait_trace '^title .*part\.bin\(RO\)$'
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    keys "$frame" shift+F5
+    wait_trace '^header-buttons disabled '  # opened by name: editing disabled
+    keys "$frame" shift+F6
+    wait_trace '^header-buttons enabled '
+    read -r _ _ ex ey ew eh rx ry rw rh < <(grep '^header-buttons enabled ' "$KARVEN_TRACE" | tail -1)
+    [ -n "${rh:-}" ] || fail "no button places in the trace"
+    click_at $((ex + ew / 2)) $((ey + eh / 2))  # Editer
+    for _ in $(seq 100); do [ -s "$work/editor.args" ] && break; sleep 0.1; done
+    [ -s "$work/editor.args" ] || fail "the editor did not run"
+    copy=$(cat "$work/editor.args")
+    [[ "$copy" == "$work/tmp/"*/~qltmp00.BLK ]] || fail "the editor got \"$copy\""
+    # The user comes back to the program: the question, once.
+    xdotool windowminimize --sync "$frame"
+    sleep 0.3
+    xdotool windowactivate --sync "$frame" >/dev/null 2>&1
+    wait_trace '^box Reload modification by other editer\.$'
+    question=$(wait_window "^$work/part\\.bin\$") || exit 1
+    keys "$question" alt+y
+    wait_trace '^title .*part\.bin\*$'
+    click_at $((rx + rw / 2)) $((ry + rh / 2))  # Return
+    for _ in $(seq 50); do [ -e "$copy" ] || break; sleep 0.1; done
+    [ ! -e "$copy" ] || fail "Return left the copy behind"
+    keys "$frame" shift+F12
+    wait_trace '^title .*part\.bin$'
+    printf 'xxBM\n\000ED\003\004\005\006yy' | cmp - "$work/part.bin" ||
+        fail "the file on disk is not the edited one"
+    [ "$(grep -c '^box Reload' "$KARVEN_TRACE")" -eq 1 ] || fail "the question came more than once"
+    ;;
 toolbar)
     "$karven" "$work/first.bin" &
     pids+=($!)

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 
+#include "core/document_bytes.h"
 #include "core/messages.h"
 #include "document/document_proc.h"
 #include "partedit/part_files.h"
@@ -191,7 +192,15 @@ TEST_F(HeaderView, AWindowDestroyedInTheViewReleasesItsRecord) {
 }
 
 // Entering: the block at the caret, its copy, its editor, or a message.
+// A desktop of the test's own: its applications and its defaults.
+void useDesktop(const std::string& data, const std::string& config) {
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+}
+
 TEST_F(HeaderView, EnteringRecognisesTheBlockOrTellsWhyNot) {
+    useDesktop(dir / "no-data", dir / "no-config");
+    ::setenv("XDG_DATA_DIRS", (dir / "no-data").c_str(), 1);  // no program for any type
     // "BM", a 16-bit length at +2 counting from the caret, then the fields.
     const std::vector<std::uint8_t> bytes = {'x', 'B', 'M', 6, 0, 0xAA, 0xBB, 'y'};
     ::setenv("TMP", dir.path().c_str(), 1);
@@ -207,7 +216,7 @@ TEST_F(HeaderView, EnteringRecognisesTheBlockOrTellsWhyNot) {
         {"editor not on PATH", 1, 0, "'no such editor' -x",
          "Can't found editer('no such editor' -x)."},
         {"editor found", 1, 0, "sh -c 'exit 0'", ""},
-        {"no editor named", 1, 0, "", ""},
+        {"no editor named, no program for the type", 1, 0, "", "Can't execute file."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,7 +243,6 @@ TEST_F(HeaderView, EnteringRecognisesTheBlockOrTellsWhyNot) {
                       (std::vector<std::uint8_t>{'B', 'M', 6, 0, 0xAA, 0xBB}));
             EXPECT_EQ(std::string(record().editorCommand),
                       std::string(c.editor) + " " + session.tempPath);
-            EXPECT_EQ(session.program.empty(), c.editor[0] == '\0');
             const platform::Rect editer = platform::windowRectInParent(record().hwndEditorButton);
             EXPECT_EQ(editer.left, 0);
             EXPECT_EQ(editer.top, h + 5);
@@ -273,11 +281,11 @@ TEST_F(HeaderView, ACopyThatCannotBeWrittenIsNamed) {
 // A document whose block at the caret is "BM", length 6, entered for real.
 class HeaderButtonsTest : public HeaderView {
   protected:
-    void enterBlock(const std::string& editor) {
+    void enterBlock(const std::string& editor, const std::string& extension = "BMP") {
         ::setenv("TMP", dir.path().c_str(), 1);
         PartEditDef& def = partEditTable[0];
         std::strcpy(def.editor, editor.c_str());
-        std::strcpy(def.extension, "BMP");
+        std::strcpy(def.extension, extension.c_str());
         def.sizePosition = 2;
         def.sizeType = 2;
         platform::setBoxAnswerer(
@@ -287,14 +295,28 @@ class HeaderButtonsTest : public HeaderView {
         record().readOnly = 0;
         ASSERT_EQ(enterHeaderView(record(), 0, 0), kHandled);
     }
+    // A program that records its arguments, each followed by "|".
+    std::string recordingScript(const std::string& name) {
+        const std::string script = dir / name;
+        const std::string text = "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.args\"\n";
+        test::writeBytes(script, {text.begin(), text.end()});
+        ::chmod(script.c_str(), 0755);
+        return script;
+    }
+    // What the script recorded, once it has run (nothing after 5 s).
+    static std::string recorded(const std::string& script) {
+        std::vector<std::uint8_t> bytes;
+        for (int i = 0; i < 500 && bytes.empty(); ++i) {
+            ::usleep(10000);
+            bytes = test::readBytes(script + ".args");
+        }
+        return {bytes.begin(), bytes.end()};
+    }
     const std::vector<std::uint8_t> block = {'B', 'M', 6, 0, 0xAA, 0xBB};
 };
 
 TEST_F(HeaderButtonsTest, EditerStartsTheEditorOnTheCopy) {
-    const std::string script = dir / "ed.sh";
-    const std::string text = "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.args\"\n";
-    test::writeBytes(script, {text.begin(), text.end()});
-    ::chmod(script.c_str(), 0755);
+    const std::string script = recordingScript("ed.sh");
     enterBlock("'" + script + "' -a");
 
     record().readOnly = 1;  // editing disabled: the button is no use
@@ -303,18 +325,33 @@ TEST_F(HeaderButtonsTest, EditerStartsTheEditorOnTheCopy) {
     record().readOnly = 0;
     platform::sendMessage(doc, platform::kMsgCommand, 100, record().hwndEditorButton);
     EXPECT_EQ(record().partEditState, 1);
-    std::vector<std::uint8_t> recorded;
-    for (int i = 0; i < 500 && recorded.empty(); ++i) {
-        ::usleep(10000);
-        recorded = test::readBytes(script + ".args");
-    }
     const std::string copy = partEditSessions[record().slotIndex].tempPath;
-    EXPECT_EQ(std::string(recorded.begin(), recorded.end()), "-a|" + copy + "|");
+    EXPECT_EQ(recorded(script), "-a|" + copy + "|");
     EXPECT_EQ(test::readBytes(copy), block);
 }
 
+TEST_F(HeaderButtonsTest, AnEmptyEditorTakesTheDesktopsApplicationForTheCopy) {
+    const std::string script = recordingScript("viewer.sh");
+    ::mkdir((dir / "data").c_str(), 0700);
+    ::mkdir((dir / "data/applications").c_str(), 0700);
+    ::mkdir((dir / "config").c_str(), 0700);
+    const std::string entry = "[Desktop Entry]\nType=Application\nName=Viewer\nExec=" + script +
+                              " %f\nMimeType=text/plain;\n";
+    test::writeBytes(dir / "data/applications/karven-viewer.desktop", {entry.begin(), entry.end()});
+    const std::string defaults = "[Default Applications]\ntext/plain=karven-viewer.desktop\n";
+    test::writeBytes(dir / "config/mimeapps.list", {defaults.begin(), defaults.end()});
+    useDesktop(dir / "data", dir / "config");
+
+    enterBlock("", "txt");
+    const std::string copy = partEditSessions[record().slotIndex].tempPath;
+    EXPECT_EQ(std::string(record().editorCommand), script + " " + copy);
+    platform::sendMessage(doc, platform::kMsgCommand, 100, record().hwndEditorButton);
+    EXPECT_EQ(record().partEditState, 1);
+    EXPECT_EQ(recorded(script), copy + "|");
+}
+
 TEST_F(HeaderButtonsTest, SavePartlyWritesTheBlockToTheFileChosen) {
-    enterBlock("");
+    enterBlock("true");
     struct Case {
         const char* name;
         std::optional<std::string> chosen;
@@ -337,6 +374,8 @@ TEST_F(HeaderButtonsTest, SavePartlyWritesTheBlockToTheFileChosen) {
         const platform::FileDialogRequest& request = platform::shownFileDialogs()[0].request;
         EXPECT_EQ(request.title, "Save partly");
         EXPECT_EQ(request.filterDescription, "BITMAP");
+        EXPECT_EQ(request.filterPattern, "*.BMP");
+        EXPECT_EQ(request.defaultSuffix, "BMP");
         EXPECT_EQ(request.initialName, "*.BMP");
         EXPECT_TRUE(request.confirmOverwrite);
         if (!c.written.empty()) {
@@ -347,6 +386,107 @@ TEST_F(HeaderButtonsTest, SavePartlyWritesTheBlockToTheFileChosen) {
         EXPECT_EQ(record().viewMode, 0);
     }
     platform::setFileDialogAnswerer(nullptr);
+}
+
+TEST_F(HeaderButtonsTest, ShiftF5AtTheDumpEntersTheViewAndEditerGreysWhileEditingIsDisabled) {
+    ::setenv("TMP", dir.path().c_str(), 1);
+    PartEditDef& def = partEditTable[0];
+    std::strcpy(def.editor, "true");
+    std::strcpy(def.extension, "BMP");
+    def.sizePosition = 2;
+    def.sizeType = 2;
+    openBytes(block, 400, 300);
+    record().readOnly = 1;
+    platform::simulateKey(doc, static_cast<std::uint16_t>(platform::kKeyF1 + 4), true);
+    platform::runPendingMessages();
+    ASSERT_EQ(record().viewMode, 0);
+    paint();
+    EXPECT_FALSE(platform::isWindowEnabled(record().hwndEditorButton));
+    platform::simulateKey(doc, static_cast<std::uint16_t>(platform::kKeyF1 + 5), true);
+    platform::runPendingMessages();
+    EXPECT_EQ(record().readOnly, 0);
+    EXPECT_TRUE(platform::isWindowEnabled(record().hwndEditorButton));
+    platform::simulateKey(doc, static_cast<std::uint16_t>(platform::kKeyF1 + 4), true);
+    platform::runPendingMessages();
+    EXPECT_EQ(record().viewMode, 1);
+}
+
+TEST_F(HeaderButtonsTest, TheReloadQuestionComesOncePerPressAndTakesTheEditedBytes) {
+    const std::vector<std::uint8_t> original = {'x', 'B', 'M', 6, 0, 0xAA, 0xBB, 'y'};
+    struct Case {
+        const char* name;
+        platform::BoxAnswer answer;
+        std::vector<std::uint8_t> edited;
+        std::vector<std::uint8_t> document;
+    } const cases[] = {
+        {"Yes, a shortened copy",
+         platform::BoxAnswer::Yes,
+         {'B', 'M', 6, 0, 0x11},
+         {'x', 'B', 'M', 6, 0, 0x11, 0xBB, 'y'}},
+        {"Yes, a longer copy fills the block only",
+         platform::BoxAnswer::Yes,
+         {'B', 'M', 6, 0, 1, 2, 3, 4},
+         {'x', 'B', 'M', 6, 0, 1, 2, 'y'}},
+        {"No", platform::BoxAnswer::No, {'B', 'M', 6, 0, 1, 2}, original},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        enterBlock("true");
+        platform::clearDialogLog();
+        platform::setBoxAnswerer([&](const platform::BoxRequest&) { return c.answer; });
+        paint();
+        const auto questions = [] {
+            std::size_t n = 0;
+            for (const platform::BoxRequest& box : platform::shownBoxes())
+                n += box.text == "Reload modification by other editer." ? 1 : 0;
+            return n;
+        };
+        // The user comes back to the program: the frame becomes active.
+        const auto comeBack = [&] {
+            platform::sendMessage(frame, platform::kMsgActivate, 1);
+            platform::runPendingMessages();
+        };
+        comeBack();  // no editor started yet
+        EXPECT_EQ(questions(), 0u);
+
+        platform::sendMessage(doc, platform::kMsgCommand, 100, record().hwndEditorButton);
+        test::writeBytes(partEditSessions[record().slotIndex].tempPath, c.edited);
+        comeBack();
+        ASSERT_EQ(questions(), 1u);
+        const platform::BoxRequest& box = platform::shownBoxes().back();
+        EXPECT_EQ(box.caption, record().fileName);
+        EXPECT_EQ(box.buttons, platform::BoxButtons::YesNo);
+        EXPECT_EQ(box.icon, platform::BoxIcon::Question);
+        EXPECT_EQ(platform::beeps().back(), platform::BeepKind::Question);
+        const auto bytes = documentBytes(record());
+        EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), c.document);
+        EXPECT_EQ(record().modified, c.answer == platform::BoxAnswer::Yes ? 1 : 0);
+
+        paint();
+        comeBack();
+        platform::sendMessage(doc, MSG_FRAME_FOCUS);
+        EXPECT_EQ(questions(), 1u);  // once per press
+        platform::sendMessage(doc, platform::kMsgCommand, 100, record().hwndEditorButton);
+        paint();
+        comeBack();
+        EXPECT_EQ(questions(), 2u);
+        record().modified = 0;
+        platform::destroyWindow(doc);
+        platform::runPendingMessages();
+    }
+}
+
+TEST_F(HeaderButtonsTest, ACopyThatCannotBeReadBackChangesNothingAndSaysSo) {
+    enterBlock("true");
+    platform::setBoxAnswerer([](const platform::BoxRequest&) { return platform::BoxAnswer::Yes; });
+    platform::sendMessage(doc, platform::kMsgCommand, 100, record().hwndEditorButton);
+    const std::string copy = partEditSessions[record().slotIndex].tempPath;
+    ::unlink(copy.c_str());
+    paint();
+    platform::sendMessage(doc, MSG_FRAME_FOCUS);
+    ASSERT_FALSE(platform::shownBoxes().empty());
+    EXPECT_EQ(platform::shownBoxes().back().text.rfind("Can't read file: " + copy, 0), 0u);
+    EXPECT_EQ(record().modified, 0);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -299,6 +301,32 @@ TEST_F(GuiTest, MouseMessagesCarryClientCoordinatesAndFollowTheCapture) {
     EXPECT_EQ(captureWindow(), 0u);
 }
 
+std::vector<Received> activations;
+
+TEST_F(GuiTest, ATopLevelWindowHearsWhenItBecomesActiveAndStopsBeingIt) {
+    ASSERT_TRUE(registerWindowClass("GuiActivation",
+                                    [](WindowHandle window, std::uint32_t message,
+                                       std::uint32_t wParam, std::uint32_t) -> MessageResult {
+                                        if (message == kMsgActivate)
+                                            activations.push_back({window, message, wParam, 0});
+                                        return 0;
+                                    }));
+    const WindowHandle first = make(0, 0, 0, 200, 100, "GuiActivation");
+    const WindowHandle second = make(0, 300, 0, 200, 100, "GuiActivation");
+    bringToTop(first);
+    for (int i = 0; i < 50 && pumpOneMessage(); ++i) {
+    }
+    activations.clear();
+    bringToTop(second);
+    for (int i = 0; i < 50 && pumpOneMessage(); ++i) {
+    }
+    // In whichever order Qt tells them.
+    std::sort(activations.begin(), activations.end(),
+              [](const Received& a, const Received& b) { return a.window < b.window; });
+    EXPECT_EQ(activations,
+              (std::vector<Received>{{first, kMsgActivate, 0, 0}, {second, kMsgActivate, 1, 0}}));
+}
+
 TEST_F(GuiTest, ButtonsAndIconsOfTheSystemClasses) {
     const WindowHandle frame = make(0, 0, 0, 200, 100);
     const WindowHandle button = createWindow({.className = "button",
@@ -311,6 +339,13 @@ TEST_F(GuiTest, ButtonsAndIconsOfTheSystemClasses) {
     simulateMouse(button, kMsgLButtonDown, 5, 5);
     simulateMouse(button, kMsgLButtonUp, 5, 5);
     EXPECT_EQ(received, (std::vector<Received>{{frame, kMsgCommand, 42, button}}));
+    enableWindow(button, false);  // greyed: a click does nothing
+    EXPECT_FALSE(isWindowEnabled(button));
+    simulateMouse(button, kMsgLButtonDown, 5, 5);
+    simulateMouse(button, kMsgLButtonUp, 5, 5);
+    EXPECT_EQ(received.size(), 1u);
+    enableWindow(button, true);
+    EXPECT_TRUE(isWindowEnabled(button));
 
     // A missing icon resource is refused without harm; the name is kept.
     EXPECT_FALSE(setWindowIcon(frame, "NOSUCHICON"));

@@ -26,8 +26,8 @@ TEST(PrintToPrinter, PagesAbortAndCancel) {
 
     // Aborted once page 2 has its first line: both pages are in the job.
     int drawn = 0;
-    outcome =
-        printDumpToPrinter(document, 0, {"", 10}, {[] {}, [&] { return drawn++ == perPage + 1; }});
+    outcome = printDumpToPrinter(document, 0, {"", 10},
+                                 {[] {}, [&] { return drawn++ == perPage + 1; }, {}});
     ASSERT_TRUE(outcome);
     EXPECT_TRUE(outcome->aborted);
     EXPECT_EQ(outcome->pages, 2);
