@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,19 +60,37 @@ IoResult readAll(int fd, void* data, std::size_t size, std::size_t piece) {
     return result;
 }
 
-IoResult writeAll(int fd, const void* data, std::size_t size, std::size_t piece) {
+namespace {
+
+// Writes all of `data` through `put` (write or send), repeating interrupted
+// calls and short writes.
+template <typename Put>
+IoResult putAll(const void* data, std::size_t size, std::size_t piece, Put put) {
     IoResult result;
     const auto* bytes = static_cast<const unsigned char*>(data);
     while (result.done < size) {
-        const ssize_t put = ::write(fd, bytes + result.done, std::min(size - result.done, piece));
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            result.error = put == 0 ? EIO : errno;
+        const ssize_t n = put(bytes + result.done, std::min(size - result.done, piece));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            result.error = n == 0 ? EIO : errno;
             break;
         }
-        result.done += static_cast<std::size_t>(put);
+        result.done += static_cast<std::size_t>(n);
     }
     return result;
+}
+
+}  // namespace
+
+IoResult writeAll(int fd, const void* data, std::size_t size, std::size_t piece) {
+    return putAll(data, size, piece,
+                  [fd](const void* bytes, std::size_t n) { return ::write(fd, bytes, n); });
+}
+
+IoResult sendAll(int fd, const void* data, std::size_t size) {
+    return putAll(data, size, kIoPiece, [fd](const void* bytes, std::size_t n) {
+        return ::send(fd, bytes, n, MSG_NOSIGNAL);
+    });
 }
 
 int readToEnd(int fd, std::string& out, std::size_t limit) {

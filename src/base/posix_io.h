@@ -7,6 +7,9 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -49,9 +52,12 @@ struct IoResult {
 IoResult readAll(int fd, void* data, std::size_t size, std::size_t piece = kIoPiece);
 // Writes all `size` bytes, repeating interrupted calls and short writes.
 IoResult writeAll(int fd, const void* data, std::size_t size, std::size_t piece = kIoPiece);
+// writeAll for a socket: a peer that has gone away is the error EPIPE, never
+// the signal SIGPIPE that would end the process.
+IoResult sendAll(int fd, const void* data, std::size_t size);
 // Appends everything up to the end of the file to `out`, for files whose size
 // is not known beforehand; EFBIG once more than `limit` bytes would be read.
-int readToEnd(int fd, std::string& out, std::size_t limit);
+int readToEnd(int fd, std::string& out, std::size_t limit = SIZE_MAX);
 
 // The folder part of `path` ("." for a bare name, "/" for a name in the root)
 // and its last component.
@@ -130,6 +136,27 @@ struct ReplaceResult {
 // that a live writer holds makes the call fail with EEXIST.
 ReplaceResult replaceFile(const std::string& target, const std::string& temporary,
                           std::string_view bytes, mode_t mode);
+
+// How one kind of a caller's errors reads: its own `text`, or, when
+// `systemFirst`, the system's text for the errno value if there is one.
+template <typename Error>
+struct ErrorText {
+    Error error;
+    const char* text;
+    bool systemFirst;
+};
+
+// The words for a failure: its kind's row in `table`; a kind without a row
+// reads as the system's text for `errnoValue`, else as `other`.
+template <typename Error>
+std::string describeError(Error error, int errnoValue, std::span<const ErrorText<Error>> table,
+                          const char* other) {
+    for (const ErrorText<Error>& row : table) {
+        if (row.error != error) continue;
+        return row.systemFirst && errnoValue != 0 ? std::strerror(errnoValue) : row.text;
+    }
+    return errnoValue != 0 ? std::strerror(errnoValue) : other;
+}
 
 // Closes `fd` on another thread: when it holds the last reference to a
 // removed file, the file system frees its blocks there, not in the caller's wait.

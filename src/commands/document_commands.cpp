@@ -1,5 +1,6 @@
 #include "commands/document_commands.h"
 
+#include <cstdio>
 #include <span>
 #include <vector>
 
@@ -34,6 +35,13 @@ void postCaretCheckIfHidden(DocumentRecord& record) {
         platform::postMessage(record.hwndDocument, platform::kMsgKeyDown, 0, 0);
 }
 
+// "caret NAME OFFSET PANE" in the trace: where a command left the caret.
+void traceCaret(const DocumentRecord& record) {
+    char place[32];
+    std::snprintf(place, sizeof place, " %X %d", record.caret, record.caretPane);
+    platform::trace("caret", std::string(record.name()) + place);
+}
+
 // A box with a caption, owned by the frame, after its beep.
 platform::BoxAnswer askWithCaption(TextId text, TextId caption, BeepKind beep, BoxIcon icon,
                                    platform::BoxButtons buttons = platform::BoxButtons::Ok) {
@@ -47,13 +55,18 @@ platform::BoxAnswer askWithCaption(TextId text, TextId caption, BeepKind beep, B
     return platform::messageBox(box);
 }
 
-// Released when the scan ends, however it ends.
-class WaitCursor {
+// The wait cursor over a scan, however it ends. Nothing of the window is
+// drawn while the scan runs, so it is drawn again afterwards.
+class Scan {
   public:
-    WaitCursor() { platform::setWaitCursor(true); }
-    ~WaitCursor() { platform::setWaitCursor(false); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+    explicit Scan(platform::WindowHandle window) : window_(window) {}
+    ~Scan() { platform::invalidate(window_); }
+    Scan(const Scan&) = delete;
+    Scan& operator=(const Scan&) = delete;
+
+  private:
+    platform::WaitCursor waiting_;
+    platform::WindowHandle window_;
 };
 
 }  // namespace
@@ -64,7 +77,7 @@ std::int32_t SearchDocument(DocumentRecord& record, SearchDirection direction,
     hideCaret(record);
     SearchResult result{};
     {
-        const WaitCursor waiting;
+        const Scan scan(record.hwndDocument);
         result = searchBytes(bytesOf(record), record.caret, record.caretPane, findText, matchCase,
                              direction);
     }
@@ -88,6 +101,7 @@ std::int32_t SearchDocument(DocumentRecord& record, SearchDirection direction,
                            BoxIcon::Warning);
             break;
     }
+    traceCaret(record);
     return kHandled;
 }
 
@@ -96,6 +110,7 @@ std::int32_t JumpToAddress(DocumentRecord& record, std::string_view jumpText) {
     hideCaret(record);
     if (record.caretPane == 1) record.caretPane = 0;
     record.caret = jumpTarget(parseJumpText(jumpText), record.caret, record.fileSize);
+    traceCaret(record);
     postCaretCheckIfHidden(record);
     return kHandled;
 }
@@ -120,6 +135,7 @@ std::int32_t NextMark(DocumentRecord& record) {
         return kHandled;
     }
     record.caret = *mark;
+    traceCaret(record);
     postCaretCheckIfHidden(record);
     return kHandled;
 }
@@ -158,7 +174,7 @@ std::int32_t FindDifference(DocumentRecord& record, bool fromStart) {
     const std::uint64_t start = fromStart ? 0 : std::uint64_t{record.caret} + 1;
     std::optional<std::uint32_t> difference;
     {
-        const WaitCursor waiting;
+        const Scan scan(record.hwndDocument);
         difference = firstDifference(data, active, start, shortest);
     }
     if (!difference) {
@@ -168,6 +184,7 @@ std::int32_t FindDifference(DocumentRecord& record, bool fromStart) {
     }
     for (DocumentRecord* document : taking) {
         document->caret = *difference;
+        traceCaret(*document);
         platform::sendMessage(document->hwndDocument, platform::kMsgKeyDown, 0, 0);
     }
     return kHandled;

@@ -336,25 +336,18 @@ FileResult writeNewVersion(SavePlan& plan, const std::uint8_t* data, std::size_t
 }  // namespace
 
 std::string describeFileError(const FileResult& result) {
-    switch (result.error) {
-        case FileError::None:
-            return "";
-        case FileError::NotFound:
-            return "No such file or directory";
-        case FileError::NotRegular:
-            return "Not a regular file";
-        case FileError::TooLarge:
-            return "File too large (4 GiB or more)";
-        case FileError::NoMemory:
-            return "Not enough memory";
-        case FileError::BackupNameTooLong:
-            return "The backup name is longer than the file system allows";
-        case FileError::ReadFailed:
-            return result.errnoValue ? std::strerror(result.errnoValue)
-                                     : "The file ended before all of it was read";
-        default:
-            return result.errnoValue ? std::strerror(result.errnoValue) : "Unknown error";
-    }
+    static constexpr posix::ErrorText<FileError> kTexts[] = {
+        {FileError::None, "", false},
+        {FileError::NotFound, "No such file or directory", false},
+        {FileError::NotRegular, "Not a regular file", false},
+        {FileError::TooLarge, kTooLargeText, false},
+        {FileError::NoMemory, "Not enough memory", false},
+        {FileError::BackupNameTooLong, "The backup name is longer than the file system allows",
+         false},
+        {FileError::ReadFailed, "The file ended before all of it was read", true},
+    };
+    return posix::describeError<FileError>(result.error, result.errnoValue, kTexts,
+                                           "Unknown error");
 }
 
 std::uint16_t packDosDate(int year, int month, int day) {

@@ -24,12 +24,12 @@ inline constexpr std::size_t kReadPiece = 32767;
 
 enum class FileError {
     None,
-    NotFound,      // the name names nothing
-    NotRegular,    // a directory, device, pipe or socket
-    TooLarge,      // 4 GiB or more: the size does not fit in 32 bits
-    NoMemory,      // the block could not be allocated
-    ReadFailed,    // I/O error, or the file ended before its size was read
-    OpenFailed,    // permission and the like; errnoValue tells
+    NotFound,           // the name names nothing
+    NotRegular,         // a directory, device, pipe or socket
+    TooLarge,           // 4 GiB or more: the size does not fit in 32 bits
+    NoMemory,           // the block could not be allocated
+    ReadFailed,         // I/O error, or the file ended before its size was read
+    OpenFailed,         // permission and the like; errnoValue tells
     WriteFailed,        // creating, writing or flushing the new version
     BackupFailed,       // the previous version could not be kept under the backup name
     BackupNameTooLong,  // the backup name would pass the file system's name limit
@@ -44,6 +44,9 @@ struct FileResult {
     bool notFlushed = false;
     explicit operator bool() const { return error == FileError::None; }
 };
+
+// What a file of 4 GiB or more reads as, wherever it is refused.
+inline constexpr const char* kTooLargeText = "File too large (4 GiB or more)";
 
 // The reason for a failure in words (English, from the system where it can).
 std::string describeFileError(const FileResult& result);

@@ -2,8 +2,11 @@
 
 #include <iterator>
 
+#include "commands/document_commands.h"
 #include "commands/document_edits.h"
+#include "commands/execute.h"
 #include "core/messages.h"
+#include "core/program_state.h"
 #include "document/lifecycle.h"
 #include "document/save.h"
 #include "partedit/header_view.h"
@@ -20,6 +23,37 @@
 
 namespace karven {
 namespace {
+
+// The search, mark and comparison commands, with the program-wide texts
+// they read.
+MessageResult findNext(DocumentRecord& record, std::uint32_t, std::uint32_t) {
+    return SearchDocument(record, SearchDirection::Forward, findText, matchCase == 1);
+}
+MessageResult findBack(DocumentRecord& record, std::uint32_t, std::uint32_t) {
+    return SearchDocument(record, SearchDirection::Backward, findText, matchCase == 1);
+}
+MessageResult jumpToAddress(DocumentRecord& record, std::uint32_t, std::uint32_t) {
+    return JumpToAddress(record, jumpText);
+}
+MessageResult toggleMark(DocumentRecord& record, std::uint32_t, std::uint32_t) {
+    return ToggleMark(record);
+}
+MessageResult nextMark(DocumentRecord& record, std::uint32_t, std::uint32_t) {
+    return NextMark(record);
+}
+MessageResult findDifference(DocumentRecord& record, std::uint32_t, std::uint32_t) {
+    return FindDifference(record, true);
+}
+MessageResult nextDifference(DocumentRecord& record, std::uint32_t, std::uint32_t) {
+    return FindDifference(record, false);
+}
+MessageResult executeDocument(DocumentRecord& record, std::uint32_t, std::uint32_t) {
+    return ExecuteDocument(record);
+}
+
+constexpr std::uint32_t commandMessage(std::uint32_t command) {
+    return DOC_COMMAND_BASE + command;
+}
 
 struct Route {
     std::uint32_t message;
@@ -58,17 +92,27 @@ constexpr Route kDocumentRoutes[] = {
     {platform::kMsgHScroll, handleHScroll},
     {platform::kMsgKeyDown, handleEditKeyDown},
     {MSG_SHOW_STATUS, handleShowStatus},
-    {DOC_COMMAND_BASE + CMD_EDIT_HEADER_INFO, enterHeaderView},
-    {DOC_COMMAND_BASE + CMD_FILE_PRINT, handlePrint},
+    // Find, jump, marks, comparison, execute.
+    {commandMessage(CMD_EDIT_FIND_NEXT), findNext},
+    {commandMessage(CMD_EDIT_FIND_BACKWARD), findBack},
+    {commandMessage(CMD_EDIT_JUMP), jumpToAddress},
+    {commandMessage(CMD_EDIT_MARK), toggleMark},
+    {commandMessage(CMD_EDIT_MARK_JUMP), nextMark},
+    {commandMessage(CMD_EDIT_FIND_DIFFERENCE), findDifference},
+    {commandMessage(CMD_EDIT_NEXT_DIFFERENCE), nextDifference},
+    {commandMessage(CMD_EDIT_EXECUTE), executeDocument},
+    // Header information and printing.
+    {commandMessage(CMD_EDIT_HEADER_INFO), enterHeaderView},
+    {commandMessage(CMD_FILE_PRINT), handlePrint},
     // Editing: typed bytes, the clipboard, byte-range edits and the modes.
     {platform::kMsgChar, handleChar},
-    {DOC_COMMAND_BASE + CMD_EDIT_COPY, handleCopy},
-    {DOC_COMMAND_BASE + CMD_EDIT_IMAGE_COPY, handleImageCopy},
-    {DOC_COMMAND_BASE + CMD_EDIT_CUT, handleCut},
-    {DOC_COMMAND_BASE + CMD_EDIT_PASTE, handlePaste},
-    {DOC_COMMAND_BASE + CMD_EDIT_DELETE, handleDelete},
-    {DOC_COMMAND_BASE + CMD_EDIT_INSERT_MODE, handleInsertMode},
-    {DOC_COMMAND_BASE + CMD_EDIT_DISABLE, handleDisableEditing},
+    {commandMessage(CMD_EDIT_COPY), handleCopy},
+    {commandMessage(CMD_EDIT_IMAGE_COPY), handleImageCopy},
+    {commandMessage(CMD_EDIT_CUT), handleCut},
+    {commandMessage(CMD_EDIT_PASTE), handlePaste},
+    {commandMessage(CMD_EDIT_DELETE), handleDelete},
+    {commandMessage(CMD_EDIT_INSERT_MODE), handleInsertMode},
+    {commandMessage(CMD_EDIT_DISABLE), handleDisableEditing},
 };
 
 template <std::size_t N>

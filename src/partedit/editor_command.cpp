@@ -2,6 +2,8 @@
 
 #include "partedit/part_files.h"
 
+#include "base/posix_io.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -101,6 +103,9 @@ int launchDetached(const std::string& program, const std::vector<std::string>& a
     // exec closes it unwritten.
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) return errno;
+    // The child leaves by exec or _exit, never through these owners.
+    const posix::UniqueFd reader(report[0]);
+    posix::UniqueFd writer(report[1]);
     const pid_t child = ::fork();
     if (child == 0) {
         // Only async-signal-safe calls until exec: this process may have threads.
@@ -120,19 +125,14 @@ int launchDetached(const std::string& program, const std::vector<std::string>& a
         ::_exit(127);
     }
     const int forkError = child < 0 ? errno : 0;
-    ::close(report[1]);
+    writer.reset();  // the grandchild holds the only writing end left
     if (child > 0) {
         while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
         }
     }
-    int error = forkError;
-    if (error == 0) {
-        ssize_t n;
-        while ((n = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
-        }
-        if (n != static_cast<ssize_t>(sizeof error)) error = 0;
-    }
-    ::close(report[0]);
+    if (forkError) return forkError;
+    int error = 0;
+    if (posix::readAll(reader.get(), &error, sizeof error).done != sizeof error) error = 0;
     return error;
 }
 

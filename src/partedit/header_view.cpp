@@ -7,6 +7,7 @@
 #include <span>
 
 #include "base/cp932.h"
+#include "commands/document_edits.h"
 #include "commands/report.h"
 #include "core/document_bytes.h"
 #include "core/document_file.h"
@@ -464,7 +465,9 @@ PartFileResult reloadPartFromFile(DocumentRecord& record, const std::string& pat
     PartReload reload = planReload(documentBytes(record), record.caret, *def, path);
     if (!reload.result) return reload.result;
     const auto count = static_cast<std::uint32_t>(reload.bytes.size());
-    if (replaceBytes(record, reload.offset, count, reload.bytes) != BytesError::None)
+    // One step of the document's journal: undo puts the block back.
+    if (applyUndoableReplace(record, reload.offset, count, reload.bytes, record.caret) !=
+        JournalResult::Done)
         return {EINVAL, path};
     return reload.result;
 }

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/posix_io.h"
+
 namespace karven {
 namespace {
 
@@ -88,24 +90,16 @@ void PartTempDirectory::remove() {
 }
 
 PartFileResult writeTemporaryFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return failure(errno, path);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return failure(errno, path);
-    std::size_t done = 0;
-    int error = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error != 0) {
-        ::unlink(path.c_str());
-        return failure(error, path);
+    // Written beside under a hidden name, which no slot's file can have, and
+    // renamed over `path`: the editor never sees a part of the block, and a
+    // link planted under the name is replaced, not followed.
+    const std::string beside =
+        joinPath(posix::directoryOf(path), "." + std::string(posix::lastComponent(path)));
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const posix::ReplaceResult written = posix::replaceFile(path, beside, text, 0600);
+    if (!written.replaced()) {
+        ::unlink(path.c_str());  // no earlier copy is taken for this one
+        return failure(written.error, path);
     }
     return {0, path};
 }
@@ -126,24 +120,16 @@ PartReload planReload(ByteView data, std::uint32_t caret, const PartEditDef& def
     const std::int64_t room = std::max<std::int64_t>(0, size - std::int64_t(caret));
     const std::size_t wanted = static_cast<std::size_t>(std::clamp<std::int64_t>(stored, 0, room));
 
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
+    const posix::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid()) {
         reload.result = failure(errno, path);
         return reload;
     }
     reload.bytes.resize(wanted);
-    std::size_t done = 0;
-    while (done < wanted) {
-        const ssize_t n = ::read(fd, reload.bytes.data() + done, wanted - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            reload.result = failure(errno, path);
-            break;
-        }
-        if (n == 0) break;  // the editor shortened the file
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
+    // A short read is no error: the editor shortened the file.
+    const posix::IoResult got = posix::readAll(fd.get(), reload.bytes.data(), wanted);
+    if (got.error) reload.result = failure(got.error, path);
+    const std::size_t done = got.done;
     reload.bytes.resize(reload.result ? done : 0);
     return reload;
 }

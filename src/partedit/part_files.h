@@ -58,9 +58,9 @@ class PartTempDirectory {
     std::string path_;
 };
 
-// Creates `path` afresh (a file already of that name is replaced; a link
-// there is never followed) with mode 0600 and writes `bytes` whole. On
-// failure nothing is left under the name.
+// Writes `bytes` whole to a file of mode 0600 beside `path` and renames it
+// over `path` (a file or link already of that name is replaced, a link never
+// followed). On failure nothing is left under the name.
 PartFileResult writeTemporaryFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // Deletes a temporary copy; a file that is already gone is no failure.

@@ -22,6 +22,7 @@
 #include <memory>
 #include <thread>
 
+#include "base/posix_io.h"
 #include "platform/window_widget.h"
 
 namespace karven::platform {
@@ -58,49 +59,25 @@ bool fillAddress(const std::string& path, sockaddr_un& address) {
     return true;
 }
 
-// A connected socket, or -1 with errno telling why.
-int connectTo(const std::string& path) {
+// A connected socket, or none with errno telling why.
+posix::UniqueFd connectTo(const std::string& path) {
     sockaddr_un address;
     if (!fillAddress(path, address)) {
         errno = ENAMETOOLONG;
-        return -1;
+        return posix::UniqueFd();
     }
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    posix::UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd.valid()) return fd;
+    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         const int error = errno;
-        ::close(fd);
+        fd.reset();
         errno = error;
-        return -1;
     }
     return fd;
 }
 
-bool sendAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Reads exactly `size` bytes within the socket's receive timeout.
-bool receiveAll(int fd, char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::recv(fd, data, size, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 struct Connection {
-    int fd = -1;
+    posix::UniqueFd fd;
     std::unique_ptr<QSocketNotifier> notifier;
     std::unique_ptr<QTimer> idle;
     std::string input;
@@ -108,8 +85,8 @@ struct Connection {
 
 struct ServerState {
     std::string path;
-    int listenFd = -1;
-    int lockFd = -1;
+    posix::UniqueFd listenFd;
+    posix::UniqueFd lockFd;
     dev_t device = 0;  // the socket file we bound, so that only it is removed
     ino_t inode = 0;
 
@@ -146,14 +123,13 @@ void closeConnection(int fd) {
     it->second->notifier->setEnabled(false);
     it->second->notifier.release()->deleteLater();
     it->second->idle.release()->deleteLater();
-    s.connections.erase(it);
-    ::close(fd);
+    s.connections.erase(it);  // and with it the socket
     // Room again for a copy waiting in the listen queue.
     if (s.listener && s.connections.size() < kMaxConnections) s.listener->setEnabled(true);
 }
 
 bool reply(int fd, std::string_view bytes) {
-    return sendAll(fd, bytes.data(), bytes.size());
+    return posix::sendAll(fd, bytes.data(), bytes.size()).error == 0;
 }
 
 void raiseFrame(WindowHandle frame) {
@@ -175,7 +151,7 @@ bool serveRequests(Connection& connection) {
         const char command = in[0];
         if (command == kQuery) {
             in.erase(0, 1);
-            const int fd = connection.fd;
+            const int fd = connection.fd.get();
             sendMessage(s.frame, s.queryMessage, 0, 0);
             // The frame's procedure may have stopped the service meanwhile.
             if (s.buffer == nullptr || !s.connections.contains(fd)) return false;
@@ -185,7 +161,7 @@ bool serveRequests(Connection& connection) {
         } else if (command == kRaise) {
             in.erase(0, 1);
             raiseFrame(s.frame);
-            if (!reply(connection.fd, kReplyOk)) return false;
+            if (!reply(connection.fd.get(), kReplyOk)) return false;
         } else if (command == kName) {
             if (in.size() < kNameHeader) return true;  // wait for the length
             std::uint32_t length = 0;
@@ -194,12 +170,12 @@ bool serveRequests(Connection& connection) {
             // The name and its terminator must fit behind the tag.
             const std::size_t capacity = s.size - kNameOffset - 1;
             if (length > capacity) {
-                reply(connection.fd, kReplyError);
+                reply(connection.fd.get(), kReplyError);
                 return false;
             }
             if (in.size() < kNameHeader + length) return true;  // wait for the name
             const std::string_view name(in.data() + kNameHeader, length);
-            const bool reserved = s.owner == connection.fd;
+            const bool reserved = s.owner == connection.fd.get();
             const bool plain = name.find('\0') == std::string_view::npos && !name.empty();
             if (reserved && plain) {
                 std::memcpy(s.buffer + kNameOffset, name.data(), name.size());
@@ -207,10 +183,11 @@ bool serveRequests(Connection& connection) {
                 s.owner = -1;  // the frame holds its reservation until the name is taken
                 postMessage(s.frame, s.openMessage, 0, 0);
             } else {
-                releaseReservation(connection.fd);
+                releaseReservation(connection.fd.get());
             }
             in.erase(0, kNameHeader + length);
-            if (!reply(connection.fd, reserved && plain ? kReplyOk : kReplyError)) return false;
+            if (!reply(connection.fd.get(), reserved && plain ? kReplyOk : kReplyError))
+                return false;
         } else {
             return false;  // not our protocol
         }
@@ -225,18 +202,17 @@ void readConnection(int fd) {
     Connection& connection = *it->second;
     // At most one name and its header are ever buffered.
     const std::size_t limit = kNameHeader + s.size;
-    char chunk[512];
-    for (;;) {
-        const std::size_t room = limit - std::min(limit, connection.input.size());
-        if (room == 0) break;
-        const ssize_t n = ::recv(fd, chunk, std::min(room, sizeof chunk), MSG_DONTWAIT);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-        if (n <= 0) {
-            closeConnection(fd);
-            return;
-        }
-        connection.input.append(chunk, static_cast<std::size_t>(n));
+    std::string& input = connection.input;
+    const std::size_t start = input.size();
+    const std::size_t room = limit - std::min(limit, start);
+    input.resize(start + room);
+    // The socket does not block: the read ends where the waiting data does.
+    const posix::IoResult got = posix::readAll(fd, input.data() + start, room);
+    input.resize(start + got.done);
+    const bool drained = got.error == EAGAIN || got.error == EWOULDBLOCK;
+    if (got.done < room && !drained) {  // the peer has finished, or the socket failed
+        closeConnection(fd);
+        return;
     }
     connection.idle->start();
     if (!serveRequests(connection)) closeConnection(fd);
@@ -252,17 +228,16 @@ bool sameUser(int fd) {
 void acceptConnections() {
     ServerState& s = server();
     for (;;) {
-        const int fd = ::accept4(s.listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
+        posix::UniqueFd accepted(
+            ::accept4(s.listenFd.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        if (!accepted.valid()) {
             if (errno == EINTR) continue;
             return;  // EAGAIN: no more waiting; anything else: try at the next wake-up
         }
-        if (!sameUser(fd)) {
-            ::close(fd);
-            continue;
-        }
+        if (!sameUser(accepted.get())) continue;
+        const int fd = accepted.get();
         auto connection = std::make_unique<Connection>();
-        connection->fd = fd;
+        connection->fd = std::move(accepted);
         connection->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
         QObject::connect(connection->notifier.get(), &QSocketNotifier::activated,
                          [fd] { readConnection(fd); });
@@ -302,19 +277,17 @@ bool listenOn(const std::string& path) {
     ServerState& s = server();
     sockaddr_un address;
     if (!fillAddress(path, address)) return false;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) return false;
+    posix::UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!fd.valid()) return false;
     // Created without access for others from the first moment.
     const mode_t previous = ::umask(077);
-    const int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    const int bound = ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
     ::umask(previous);
     struct stat info;
-    if (bound != 0 || ::listen(fd, SOMAXCONN) != 0 || ::lstat(path.c_str(), &info) != 0) {
-        ::close(fd);
+    if (bound != 0 || ::listen(fd.get(), SOMAXCONN) != 0 || ::lstat(path.c_str(), &info) != 0)
         return false;
-    }
     ::chmod(path.c_str(), 0600);
-    s.listenFd = fd;
+    s.listenFd = std::move(fd);
     s.path = path;
     s.device = info.st_dev;
     s.inode = info.st_ino;
@@ -343,30 +316,20 @@ InstanceRole claimInstance(const std::string& socketPath) {
     // one copy only and never under a live copy's feet. The kernel drops the
     // lock when its holder ends, crashed or not.
     const std::string lockPath = socketPath + ".lock";
-    const int lockFd = socketPath.empty() ? -1
-                                          : ::open(lockPath.c_str(),
-                                                   O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (lockFd >= 0 && ::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(lockFd);
+    posix::UniqueFd lockFd(
+        socketPath.empty()
+            ? -1
+            : ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (lockFd.valid() && ::flock(lockFd.get(), LOCK_EX | LOCK_NB) != 0)
         return InstanceRole::Secondary;
-    }
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const int fd = connectTo(socketPath);
-        if (fd >= 0) {
-            ::close(fd);
-            if (lockFd >= 0) ::close(lockFd);
-            return InstanceRole::Secondary;
-        }
+        if (connectTo(socketPath).valid()) return InstanceRole::Secondary;
         if (errno == ECONNREFUSED) removeStaleSocket(socketPath);
         if (listenOn(socketPath)) break;
         // Without the lock, bind decides: another copy bound first, ask it.
         if (errno != EADDRINUSE) break;
     }
-    if (s.listenFd >= 0) {
-        s.lockFd = lockFd;
-    } else if (lockFd >= 0) {
-        ::close(lockFd);
-    }
+    if (s.listenFd.valid()) s.lockFd = std::move(lockFd);
     // Without a socket this copy still runs, only without the hand-off.
     return InstanceRole::Primary;
 }
@@ -374,18 +337,14 @@ InstanceRole claimInstance(const std::string& socketPath) {
 void releaseInstance() {
     ServerState& s = server();
     stopServing();
-    if (s.listenFd >= 0) {
+    if (s.listenFd.valid()) {
         struct stat info;
         if (::lstat(s.path.c_str(), &info) == 0 && info.st_dev == s.device &&
             info.st_ino == s.inode)
             ::unlink(s.path.c_str());
-        ::close(s.listenFd);
-        s.listenFd = -1;
+        s.listenFd.reset();
     }
-    if (s.lockFd >= 0) {
-        ::close(s.lockFd);
-        s.lockFd = -1;
-    }
+    s.lockFd.reset();
     s.path.clear();
 }
 
@@ -394,14 +353,14 @@ void serveHandoff(WindowHandle frame, char* buffer, std::size_t size, std::uint3
     ServerState& s = server();
     stopServing();
     // The tag, its terminator and room for at least a one-byte name.
-    if (s.listenFd < 0 || buffer == nullptr || size < kNameOffset + 2) return;
+    if (!s.listenFd.valid() || buffer == nullptr || size < kNameOffset + 2) return;
     s.frame = frame;
     s.buffer = buffer;
     s.size = size;
     s.queryMessage = queryMessage;
     s.openMessage = openMessage;
     s.releaseMessage = releaseMessage;
-    s.listener = std::make_unique<QSocketNotifier>(s.listenFd, QSocketNotifier::Read);
+    s.listener = std::make_unique<QSocketNotifier>(s.listenFd.get(), QSocketNotifier::Read);
     QObject::connect(s.listener.get(), &QSocketNotifier::activated, [] { acceptConnections(); });
 }
 
@@ -431,27 +390,29 @@ HandoffClient::~HandoffClient() {
 }
 
 bool HandoffClient::connect() {
-    if (fd_ >= 0) return true;
+    if (fd_.valid()) return true;
     fd_ = connectTo(path_);
-    if (fd_ < 0) return false;
+    if (!fd_.valid()) return false;
     timeval timeout{kClientTimeoutMs / 1000, (kClientTimeoutMs % 1000) * 1000};
-    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(fd_.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(fd_.get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     return true;
 }
 
 void HandoffClient::disconnect() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    fd_.reset();
 }
 
 bool HandoffClient::connected() const {
-    return fd_ >= 0;
+    return fd_.valid();
 }
 
 bool HandoffClient::exchange(std::string_view request, char* answer, std::size_t size) {
     if (!connect()) return false;
-    if (sendAll(fd_, request.data(), request.size()) && receiveAll(fd_, answer, size)) return true;
+    // Within the socket's time-outs: a late reply is a failure (EAGAIN).
+    if (posix::sendAll(fd_.get(), request.data(), request.size()).error == 0 &&
+        posix::readAll(fd_.get(), answer, size).done == size)
+        return true;
     // Whatever is still on its way belongs to this connection only.
     disconnect();
     return false;

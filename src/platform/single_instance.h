@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/posix_io.h"
 #include "platform/window.h"
 
 namespace karven::platform {
@@ -59,7 +60,7 @@ class HandoffClient {
     bool exchange(std::string_view request, char* answer, std::size_t size);
 
     std::string path_;
-    int fd_ = -1;
+    posix::UniqueFd fd_;
 };
 
 }  // namespace karven::platform

@@ -51,7 +51,7 @@ enum Command : std::uint32_t {
     CMD_HELP_CONTENTS = 701,
     CMD_HELP_HOW_TO = 702,
     CMD_HELP_ABOUT = 703,
-    CMD_EDIT_FIND_BACKWARD_MENU = 706,  // Japanese menu only; the frame leaves it alone
+    CMD_EDIT_FIND_BACKWARD_MENU = 706,  // Japanese menu only; the frame runs find back
 };
 
 // "FrameMenu" / "FrameMenu_E", "PopupMenu" / "PopupMenu_E".

@@ -1,9 +1,7 @@
 #include "settings/infofile.h"
-#include "base/charclass.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -432,8 +430,8 @@ struct FileText {
 FileText loadFile(const std::string& path) {
     FileText file;
     // Non-blocking, so that a pipe under the name cannot stall start-up.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    const posix::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid()) {
         if (errno != ENOENT) {
             file.exists = true;
             file.errnoValue = errno;
@@ -442,25 +440,14 @@ FileText loadFile(const std::string& path) {
     }
     file.exists = true;
     struct stat st;
-    if (::fstat(fd, &st) != 0) {
+    if (::fstat(fd.get(), &st) != 0) {
         file.errnoValue = errno;
     } else if (!S_ISREG(st.st_mode)) {
         file.errnoValue = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     } else {
         file.mode = st.st_mode & 07777;
-        char buffer[4096];
-        for (;;) {
-            ssize_t got = ::read(fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) {
-                file.errnoValue = errno;
-                break;
-            }
-            if (got == 0) break;
-            file.bytes.append(buffer, static_cast<std::size_t>(got));
-        }
+        file.errnoValue = posix::readToEnd(fd.get(), file.bytes);
     }
-    ::close(fd);
     return file;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/cp932.h"
+#include "base/posix_io.h"
 #include "core/document_file.h"
 #include "print/print_output.h"
 #include "settings/settings.h"
@@ -81,15 +82,7 @@ std::optional<Flag> flagOf(std::string_view arg) {
 
 // Writes all of `text` to a file descriptor; 0 or the errno of the failure.
 int writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
+    return posix::writeAll(fd, text.data(), text.size()).error;
 }
 
 void printError(std::string_view message) {

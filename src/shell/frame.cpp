@@ -135,6 +135,12 @@ void forward(std::uint32_t id) {
     postToActiveDocument(DOC_COMMAND_BASE + id);
 }
 
+// The Japanese menu's "find back" item has an id of its own; it does what
+// Shift+F3 and the toolbar's button do.
+void findBackFromMenu(std::uint32_t) {
+    forward(CMD_EDIT_FIND_BACKWARD);
+}
+
 void closeActiveDocument(std::uint32_t) {
     const WindowHandle document = activeDocument();
     if (document == 0) return;
@@ -289,6 +295,7 @@ constexpr CommandRoute kCommands[] = {
     {CMD_EDIT_MARK, forward},
     {CMD_EDIT_MARK_JUMP, forward},
     {CMD_EDIT_FIND_BACKWARD, forward},
+    {CMD_EDIT_FIND_BACKWARD_MENU, findBackFromMenu},
     {CMD_OPTION_TOOLBAR, flipOption},
     {CMD_OPTION_FILE_INFO, flipOption},
     {CMD_OPTION_FILE_DETAIL, flipOption},

@@ -136,7 +136,8 @@ int runEditor(int argc, char** argv) {
         start.fileName = absoluteName(*file, workingDirectory());
     if (startEditor(start) == 0) {
         platform::releaseInstance();
-        return 0;
+        std::fputs("karven: the main window could not be created\n", stderr);
+        return 1;
     }
     const int exitCode = platform::runEventLoop();
     platform::releaseInstance();  // the next start then finds no socket to clean up

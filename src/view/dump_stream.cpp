@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +9,8 @@
 #include <memory>
 
 #include "base/charclass.h"
+#include "base/posix_io.h"
+#include "core/document_file.h"
 #include "view/format.h"
 #include "view/lead_runs.h"
 
@@ -186,13 +187,6 @@ void DumpStream::finish(DumpText& out) {
 
 namespace {
 
-struct FdCloser {
-    int fd;
-    ~FdCloser() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
 DumpFileResult failure(DumpFileError error, int errnoValue) {
     return {error, errnoValue};
 }
@@ -204,12 +198,11 @@ DumpFileResult dumpFile(const std::string& path, const DumpOptions& options, con
     if (!isValidBytesPerLine(options.bytesPerLine) || chunkSize == 0) {
         return failure(DumpFileError::OpenFailed, EINVAL);
     }
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return failure(DumpFileError::OpenFailed, errno);
-    FdCloser closer{fd};
+    const posix::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return failure(DumpFileError::OpenFailed, errno);
 
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return failure(DumpFileError::ReadFailed, errno);
+    if (::fstat(fd.get(), &st) != 0) return failure(DumpFileError::ReadFailed, errno);
     if (S_ISDIR(st.st_mode)) return failure(DumpFileError::ReadFailed, EISDIR);
     if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > kMaxDumpBytes) {
         return failure(DumpFileError::TooLarge, EFBIG);
@@ -219,19 +212,16 @@ DumpFileResult dumpFile(const std::string& path, const DumpOptions& options, con
     std::unique_ptr<std::uint8_t[]> chunk(new std::uint8_t[chunkSize]);
     DumpText text;
     for (;;) {
-        ssize_t got = ::read(fd, chunk.get(), chunkSize);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return failure(DumpFileError::ReadFailed, errno);
-        }
-        if (got == 0) break;
-        if (!stream.feed({chunk.get(), static_cast<std::size_t>(got)}, text)) {
+        const posix::IoResult got = posix::readAll(fd.get(), chunk.get(), chunkSize, chunkSize);
+        if (got.error) return failure(DumpFileError::ReadFailed, got.error);
+        if (!stream.feed({chunk.get(), got.done}, text)) {
             return failure(DumpFileError::TooLarge, EFBIG);
         }
         if (!text.empty()) {
             if (int err = sink(text.view())) return failure(DumpFileError::WriteFailed, err);
             text.clear();
         }
+        if (got.done < chunkSize) break;  // the end of the file
     }
     stream.finish(text);
     if (int err = sink(text.view())) return failure(DumpFileError::WriteFailed, err);
@@ -239,21 +229,15 @@ DumpFileResult dumpFile(const std::string& path, const DumpOptions& options, con
 }
 
 std::string describeDumpError(const DumpFileResult& result) {
-    if (result.error == DumpFileError::TooLarge) return "File too large (4 GiB or more)";
-    if (result.errnoValue != 0) return std::strerror(result.errnoValue);
-    switch (result.error) {
-        case DumpFileError::None:
-            return "Success";
-        case DumpFileError::OpenFailed:
-            return "Cannot open";
-        case DumpFileError::ReadFailed:
-            return "Read error";
-        case DumpFileError::WriteFailed:
-            return "Write error";
-        case DumpFileError::TooLarge:
-            break;
-    }
-    return "Unknown error";
+    static constexpr posix::ErrorText<DumpFileError> kTexts[] = {
+        {DumpFileError::TooLarge, kTooLargeText, false},
+        {DumpFileError::None, "Success", true},
+        {DumpFileError::OpenFailed, "Cannot open", true},
+        {DumpFileError::ReadFailed, "Read error", true},
+        {DumpFileError::WriteFailed, "Write error", true},
+    };
+    return posix::describeError<DumpFileError>(result.error, result.errnoValue, kTexts,
+                                               "Unknown error");
 }
 
 }  // namespace karven

@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -36,6 +38,30 @@ TEST(PosixIo, WholeReadsAndWritesThroughAPipeOfShortCalls) {
     EXPECT_EQ(got, bytes);
 }
 
+// Sockets: a peer gone away is an error (never SIGPIPE), a peer that has
+// finished is a short read without one.
+TEST(PosixIo, WholeReadsAndWritesOnASocketWhosePeerIsGone) {
+    struct Case {
+        const char* what;
+        bool send;
+        std::size_t done;
+        int error;
+    };
+    const Case cases[] = {{"send", true, 0, EPIPE}, {"read", false, 3, 0}};
+    for (const Case& c : cases) {
+        int ends[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+        UniqueFd ours(ends[0]), peer(ends[1]);
+        ASSERT_EQ(writeAll(peer.get(), "abc", 3).done, 3u);
+        peer.reset();
+        char got[8];
+        const IoResult result =
+            c.send ? sendAll(ours.get(), "xyz", 3) : readAll(ours.get(), got, sizeof got);
+        EXPECT_EQ(result.done, c.done) << c.what;
+        EXPECT_EQ(result.error, c.error) << c.what;
+    }
+}
+
 TEST(PosixIo, ReadToEndStopsAtItsLimit) {
     TempDir dir;
     writeBytes(dir / "f", pattern(200000));
@@ -62,6 +88,26 @@ TEST(PosixIo, FoldersAndLastComponents) {
     for (const Case& c : cases) {
         EXPECT_EQ(directoryOf(c.path), c.directory) << c.path;
         EXPECT_EQ(lastComponent(c.path), c.last) << c.path;
+    }
+}
+
+TEST(PosixIo, ErrorsReadAsTheirRowOrTheSystemsText) {
+    enum class Kind { Fixed, Deferring, Missing };
+    static constexpr ErrorText<Kind> kTexts[] = {{Kind::Fixed, "fixed", false},
+                                                 {Kind::Deferring, "deferring", true}};
+    struct Case {
+        Kind kind;
+        int errnoValue;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {Kind::Fixed, ENOENT, "fixed"},    {Kind::Deferring, ENOENT, std::strerror(ENOENT)},
+        {Kind::Deferring, 0, "deferring"}, {Kind::Missing, EIO, std::strerror(EIO)},
+        {Kind::Missing, 0, "other"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(describeError<Kind>(c.kind, c.errnoValue, kTexts, "other"), c.expected)
+            << static_cast<int>(c.kind) << " " << c.errnoValue;
     }
 }
 

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "commands/jump.h"
 #include "core/messages.h"
+#include "core/program_state.h"
+#include "platform/dialog_box.h"
+#include "platform/templates.h"
+#include "resources/dialogs.h"
 #include "support/dialog_script.h"
 #include "support/editor_fixture.h"
 
@@ -152,6 +156,175 @@ TEST_F(DocumentCommands, ComparisonOfAllOpenDocuments) {
         run([](DocumentRecord& r) { FindDifference(r, true); });
         EXPECT_EQ(boxes(), std::vector<std::string>{"Can't compare."});
     }
+}
+
+// Keys, menu commands, toolbar buttons and the popup menu reach the commands
+// through the frame, the document window and the view procedure.
+TEST_F(DocumentCommands, ReachedFromKeysMenusToolbarAndPopup) {
+    std::vector<std::uint8_t> other(0x100, 0);
+    other[0x60] = 1;
+    openBytes(other, 300, 150);
+    std::vector<std::uint8_t> bytes(0x100, 0);
+    bytes[0x40] = 0xAB;
+    bytes[0x80] = 0xAB;
+    openBytes(bytes, 300, 150);
+    findText = "AB";
+    jumpText = "+10";
+    auto key = [this](std::uint16_t virtualKey, bool shift = false, bool control = false) {
+        return [=, this] { platform::simulateKey(frame, virtualKey, shift, control); };
+    };
+    auto click = [](std::uint32_t id) {
+        return [id] {
+            for (WindowHandle b : platform::childrenOf(shell.toolbarWindow)) {
+                if (platform::controlIdOf(b) != static_cast<int>(id)) continue;
+                platform::simulateMouse(b, platform::kMsgLButtonDown, 5, 5, platform::kMouseLeft);
+                platform::simulateMouse(b, platform::kMsgLButtonUp, 5, 5);
+            }
+        };
+    };
+    auto command = [this](std::uint32_t id) {
+        return [=, this] { platform::sendMessage(frame, platform::kMsgCommand, id); };
+    };
+    auto popup = [this](std::uint32_t id) {
+        return [=, this] {
+            // Chosen only when the popup menu of the current language has it.
+            platform::setPopupAnswerer([id](platform::MenuHandle popup, platform::Point) {
+                const std::vector<std::uint32_t> items = platform::menuItemIds(popup);
+                return std::find(items.begin(), items.end(), id) != items.end() ? id : 0u;
+            });
+            platform::simulateMouse(doc, platform::kMsgRButtonDown, 10, 10, platform::kMouseRight);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::uint32_t caret;
+        std::function<void()> input;
+        std::uint32_t caretAfter;
+        std::int32_t firstMark;
+    };
+    const std::uint16_t F2 = platform::kKeyF1 + 1, F3 = platform::kKeyF1 + 2;
+    const Case cases[] = {
+        {"F3", 0, key(F3), 0x40, kNoMark},
+        {"Shift+F3", 0x90, key(F3, true), 0x80, kNoMark},
+        {"menu Find next", 0, command(CMD_EDIT_FIND_NEXT), 0x40, kNoMark},
+        {"Japanese menu find back", 0x90, command(CMD_EDIT_FIND_BACKWARD_MENU), 0x80, kNoMark},
+        {"toolbar find next", 0x40, click(CMD_EDIT_FIND_NEXT), 0x80, kNoMark},
+        {"toolbar find back", 0x80, click(CMD_EDIT_FIND_BACKWARD), 0x40, kNoMark},
+        {"jump after the dialog", 0x10, [this] { platform::postMessage(doc, 1237); }, 0x20,
+         kNoMark},
+        {"Ctrl+F2", 0x30, key(F2, false, true), 0x30, 0x30},
+        {"F2", 0, key(F2), 0x30, 0x30},
+        {"popup Mark", 0x30, popup(CMD_EDIT_MARK), 0x30, kNoMark},
+        {"menu Find difference", 0x10, command(CMD_EDIT_FIND_DIFFERENCE), 0x40, kNoMark},
+        {"toolbar compare", 0x40, click(CMD_EDIT_NEXT_DIFFERENCE), 0x60, kNoMark},
+    };
+    for (int language : {1, 0}) {
+        appSettings.language = language;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (language == 0 ? " (Japanese)" : ""));
+            test::DialogScript script;
+            record().caret = c.caret;
+            c.input();
+            platform::runPendingMessages();
+            EXPECT_EQ(record().caret, c.caretAfter);
+            EXPECT_EQ(record().marks[0], c.firstMark);
+            EXPECT_TRUE(platform::shownBoxes().empty());
+        }
+    }
+    appSettings.language = 1;
+    // Execute refuses the unsaved document, from F5 and from the menu.
+    record().modified = 1;
+    const std::function<void()> executes[] = {key(platform::kKeyF1 + 4), command(CMD_EDIT_EXECUTE)};
+    for (const auto& input : executes) {
+        test::DialogScript script;
+        input();
+        platform::runPendingMessages();
+        EXPECT_EQ(boxes(), std::vector<std::string>{"Can't execute"});
+    }
+    record().modified = 0;
+}
+
+// What the frame does after each command dialog, as the document sees it.
+TEST_F(DocumentCommands, DialogsLeadToTheDocumentMessage) {
+    std::vector<std::uint8_t> bytes(0x100, 0);
+    bytes[0x40] = 0xAB;
+    bytes[0x80] = 0xAB;
+    openBytes(bytes, 300, 150);
+    struct Case {
+        const char* name;
+        std::uint32_t command;
+        int edit;
+        std::string text;
+        int button;
+        std::uint32_t caret, caretAfter;
+        std::int32_t bytesPerLineAfter;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"find forward", CMD_EDIT_FIND, kIdFindText, "AB", kIdFindForward, 0, 0x40, 16, {}},
+        {"find backward", CMD_EDIT_FIND, kIdFindText, "AB", kIdFindBackward, 0x90, 0x80, 16, {}},
+        {"find cancelled", CMD_EDIT_FIND, kIdFindText, "AB", kIdFindCancel, 0, 0, 16, {}},
+        {"empty forward", CMD_EDIT_FIND, kIdFindText, "", kIdFindForward, 0, 0, 16, {}},
+        {"empty backward",
+         CMD_EDIT_FIND,
+         kIdFindText,
+         "",
+         kIdFindBackward,
+         0x90,
+         0x90,
+         16,
+         {"Nothing strings"}},
+        {"jump", CMD_EDIT_JUMP, kIdJumpText, "+10", kIdJumpGo, 0x20, 0x30, 16, {}},
+        {"jump cancelled", CMD_EDIT_JUMP, kIdJumpText, "+10", kIdJumpCancel, 0x20, 0x20, 16, {}},
+        {"display 20",
+         CMD_OPTION_DISPLAY_BYTES,
+         kIdDispByteValue,
+         "20",
+         kIdDispByteOk,
+         0,
+         0,
+         32,
+         {}},
+        {"display 41",
+         CMD_OPTION_DISPLAY_BYTES,
+         kIdDispByteValue,
+         "41",
+         kIdDispByteOk,
+         0,
+         0,
+         32,
+         {}},
+        {"display empty",
+         CMD_OPTION_DISPLAY_BYTES,
+         kIdDispByteValue,
+         "",
+         kIdDispByteOk,
+         0,
+         0,
+         16,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::DialogScript script;
+        platform::setDialogAnswerer([&c](WindowHandle dialog, const platform::DialogTemplate&) {
+            platform::setDialogItemText(dialog, c.edit, c.text);
+            platform::pressDialogButton(dialog, c.button);
+        });
+        record().caret = c.caret;
+        platform::sendMessage(frame, platform::kMsgCommand, c.command);
+        platform::runPendingMessages();
+        EXPECT_EQ(record().caret, c.caretAfter);
+        EXPECT_EQ(record().bytesPerLine, c.bytesPerLineAfter);
+        EXPECT_EQ(boxes(), c.boxes);
+    }
+    platform::setDialogAnswerer([](WindowHandle dialog, const platform::DialogTemplate&) {
+        platform::setDialogItemText(dialog, kIdColourBlue, "ab");
+        platform::pressDialogButton(dialog, kIdColourOk);
+    });
+    platform::sendMessage(frame, platform::kMsgCommand, CMD_OPTION_COLOR);
+    platform::setDialogAnswerer(nullptr);
+    EXPECT_EQ(appSettings.blueByte, 0xAB);
 }
 
 }  // namespace

@@ -92,6 +92,58 @@ keys() {
     xdotool key --delay 80 "$@"
 }
 
+# type_text WINDOW TEXT: types TEXT (UTF-8) into the focused edit of WINDOW,
+# a character at a time, each checked in the trace ("title" is the edit's
+# text). xdotool types a character outside the keyboard map by remapping a
+# key, and the key can be lost in that race; a lost one is typed again.
+type_text() {
+    local LC_ALL=C.UTF-8 typed="" ch i attempt
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"
+    sleep 0.2
+    for ((i = 0; i < ${#2}; i++)); do
+        ch=${2:i:1}
+        for attempt in 1 2 3; do
+            xdotool type --delay 60 "$ch"
+            trace_has_line "title $typed$ch" 2 && break
+        done
+        typed+=$ch
+    done
+    trace_has_line "title $2" 1 || fail "the edit never showed \"$2\""
+}
+# trace_has_line LINE SECONDS: whether the trace holds exactly LINE within SECONDS.
+trace_has_line() {
+    for _ in $(seq $(($2 * 10))); do
+        grep -qxF -- "$1" "$KARVEN_TRACE" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# caret_at N "OFFSET PANE": the Nth "caret" line of the trace (where a command
+# left the caret: hexadecimal offset, 0 hexadecimal / 2 character column).
+caret_at() {
+    wait_count '^caret ' "$1"
+    local line
+    line=$(grep '^caret ' "$KARVEN_TRACE" | sed -n "${1}p")
+    [[ "$line" == *" $2" ]] || fail "caret move $1 is \"$line\", expected \"... $2\""
+}
+# click_button ID: a real click on the middle of the toolbar button of that
+# command, found from the frame's place on the screen and the button's place
+# in the frame's window.
+click_button() {
+    local fx fy bx by
+    read -r _ fx fy _ < <(grep '^window-origin .* Orlune Binery Editer$' "$KARVEN_TRACE" | tail -1)
+    read -r _ _ bx by < <(grep "^button $1 " "$KARVEN_TRACE" | tail -1)
+    [ -n "${fy:-}" ] && [ -n "${by:-}" ] || fail "the trace gives no place for toolbar button $1"
+    # --sync waits for the pointer to move: it leaves the spot first.
+    xdotool mousemove --sync $((fx + bx + 12)) $((fy + by + 10)) \
+        mousemove --sync $((fx + bx + 11)) $((fy + by + 10)) click 1
+}
+# dismiss WINDOW_NAME: Return in the box or dialog of that title.
+dismiss() {
+    local box
+    box=$(wait_window "$1") || exit 1
+    keys "$box" Return
+}
 # place_of NAME: the last "x y width height in ax ay awidth aheight" of a
 # document window, in screen pixels.
 place_of() {
@@ -730,6 +782,134 @@ edit-save | edit-clipboard)
     fi
     cmp "$work/edit.bin" "$work/expected.bin" ||
         fail "saved bytes: $(od -An -tx1 "$work/edit.bin")"
+    ;;
+find)
+    # 日本 (93 FA 96 7B) at 3 and 13H, CR LF at 0CH and 18H.
+    printf 'abc\x93\xfa\x96\x7b def \x0d\x0a ghi \x93\xfa\x96\x7b \x0d\x0a' >"$work/find.bin"
+    printf 'MENUBAR=TRUE\r\n' >>"$KARVEN_INI"  # the button bar
+    "$karven" "$work/find.bin" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    wait_trace '^layout '
+    wait_trace '^button 209 '
+    # In the character column a typed Japanese word is searched for as its
+    # Shift-JIS bytes.
+    keys "$frame" Tab ctrl+F3
+    dialog=$(wait_window '^Search strings$') || exit 1
+    type_text "$dialog" '日本'
+    keys "$dialog" Return
+    caret_at 1 "3 2"
+    keys "$frame" F3
+    caret_at 2 "13 2"
+    keys "$frame" shift+F3
+    caret_at 3 "3 2"
+    click_button 209  # Find next
+    caret_at 4 "13 2"
+    click_button 216  # Find back
+    caret_at 5 "3 2"
+    # In the hexadecimal column the text is read as digits; the dialog comes
+    # from the toolbar's Find button this time.
+    keys "$frame" Tab
+    click_button 208
+    dialog=$(wait_window '^Search strings$') || exit 1
+    type_text "$dialog" '0d0a'
+    keys "$dialog" Return
+    caret_at 6 "C 0"
+    keys "$frame" F3
+    caret_at 7 "18 0"
+    keys "$frame" shift+F3
+    caret_at 8 "C 0"
+    keys "$frame" F3 F3
+    wait_trace "^box Can't found"
+    dismiss '^Find result$'
+    caret_at 10 "18 0"
+    grep -q '^cursor wait' "$KARVEN_TRACE" || fail "no wait cursor over the scans"
+    ;;
+jump-marks)
+    head -c 256 /dev/zero >"$work/zeros.bin"
+    "$karven" "$work/zeros.bin" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    wait_trace '^layout '
+    keys "$frame" F4
+    dialog=$(wait_window '^Jump$') || exit 1
+    type_text "$dialog" '+10'
+    keys "$dialog" Return
+    caret_at 1 "10 0"
+    # Marks at 10H and 12H, each repainting the dump; F2 visits them in order
+    # and wraps to the lowest.
+    repaints=$(grep -c '^repaint-all ' "$KARVEN_TRACE")
+    keys "$frame" ctrl+F2 Right Right ctrl+F2
+    wait_count '^repaint-all ' $((repaints + 2))
+    keys "$frame" F2
+    caret_at 2 "10 0"
+    keys "$frame" F2
+    caret_at 3 "12 0"
+    ! grep -q '^box ' "$KARVEN_TRACE" || fail "a box was shown"
+    ;;
+compare)
+    printf '0123456789' >"$work/a.bin"
+    printf '0123x567y9' >"$work/b.bin"
+    printf 'MENUBAR=TRUE\r\n' >>"$KARVEN_INI"  # the button bar
+    "$karven" "$work/a.bin" &
+    pids+=($!)
+    wait_trace '^title .*a\.bin\(RO\)$'
+    timeout 20 "$karven" "$work/b.bin" || fail "second start did not end cleanly"
+    wait_trace '^title .*b\.bin\(RO\)$'
+    wait_trace '^button 212 '
+    # Both carets move to each difference after the active caret.
+    click_button 212
+    caret_at 2 "4 0"
+    grep '^caret ' "$KARVEN_TRACE" | head -2 | grep -q 'a\.bin 4 0' || fail "a.bin stayed"
+    click_button 212
+    caret_at 4 "8 0"
+    click_button 212
+    wait_trace "^box No difference\."
+    dismiss '^Compare$'
+    ;;
+colour)
+    printf 'ABCDEFGH' >"$work/letters.bin"
+    "$karven" "$work/letters.bin" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    wait_trace '^layout '
+    # Option > Color: 42 blue (the caret's block stands on 41).
+    keys "$frame" alt+o c
+    dialog=$(wait_window '^Data color$') || exit 1
+    type_text "$dialog" '42'
+    keys "$dialog" Return
+    wait_trace '^dialog-end KARVENCOLORTEXTBOX_E'
+    wait_count '^repaint-all ' 2
+    sleep 0.5  # the picture reaches the X server
+    read -r _ x y cw h _ < <(grep '^layout ' "$KARVEN_TRACE" | tail -1)
+    "$screen_check" grab "$work/screen.png" || fail "no screenshot"
+    blue() { "$screen_check" ink "$work/screen.png" "$x" "$y" "$cw" "$h" 0 "$1" 0000ff; }
+    blue 1 || fail "the byte 42 is not drawn blue"
+    ! blue 2 2>/dev/null || fail "the byte 43 is drawn blue as well"
+    ;;
+execute)
+    # A private desktop whose default application for plain text records its
+    # arguments, one a line.
+    export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
+    mkdir -p "$XDG_DATA_HOME/applications" "$XDG_CONFIG_HOME"
+    printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s/args.tmp" && mv "%s/args.tmp" "%s/args.txt"\n' \
+        "$work" "$work" "$work" >"$work/record.sh"
+    chmod 755 "$work/record.sh"
+    printf '[Desktop Entry]\nType=Application\nName=Recorder\nExec=%s %%f\nMimeType=text/plain;\n' \
+        "$work/record.sh" >"$XDG_DATA_HOME/applications/karven-record.desktop"
+    printf '[Default Applications]\ntext/plain=karven-record.desktop\n' \
+        >"$XDG_CONFIG_HOME/mimeapps.list"
+    name="$work/-a \$(x) 'q'.txt"
+    printf 'plain text\n' >"$name"
+    "$karven" "$name" &
+    pids+=($!)
+    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    wait_trace '^layout '
+    keys "$frame" F5
+    for _ in $(seq 100); do [ -e "$work/args.txt" ] && break; sleep 0.1; done
+    [ "$(cat "$work/args.txt" 2>/dev/null)" = "$name" ] ||
+        fail "the program got \"$(cat "$work/args.txt" 2>/dev/null)\", not the path as one argument"
+    ! grep -q '^box ' "$KARVEN_TRACE" || fail "a box was shown"
     ;;
 *)
     fail "unknown flow"

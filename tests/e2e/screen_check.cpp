@@ -11,6 +11,10 @@
 //       row above (the header) and 11 cells to the left (the addresses).
 //       ROW:CELL masks a cell of the data part (the blinking caret). Every
 //       differing cell is named in words. --update writes REFERENCE instead.
+//   screen_check ink SCREEN.png X Y CW H ROW CELL RRGGBB
+//       succeeds when the two digits of hexadecimal cell CELL in ROW of the
+//       dump (data pane at X, Y; cells CW by H) are drawn with pixels of
+//       (about) the colour RRGGBB.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -120,6 +124,40 @@ int compare(int argc, char** argv) {
     return 0;
 }
 
+// Within a quarter of the range in every channel: a stroke of the colour,
+// not the black of other text nor the paper.
+bool near(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) < 64 && std::abs(qGreen(a) - qGreen(b)) < 64 &&
+           std::abs(qBlue(a) - qBlue(b)) < 64;
+}
+
+int ink(int argc, char** argv) {
+    if (argc != 10) {
+        std::fprintf(stderr, "usage: screen_check ink SCREEN X Y CW H ROW CELL RRGGBB\n");
+        return 2;
+    }
+    const QImage screen = QImage(argv[2]).convertToFormat(QImage::Format_RGB32);
+    const int x = std::atoi(argv[3]), y = std::atoi(argv[4]);
+    const int cw = std::atoi(argv[5]), h = std::atoi(argv[6]);
+    const int row = std::atoi(argv[7]), cell = std::atoi(argv[8]);
+    const QRgb wanted = 0xFF000000u | static_cast<QRgb>(std::strtoul(argv[9], nullptr, 16));
+    const QRect digits(x + 3 * cell * cw, y + row * h, 2 * cw, h);
+    if (screen.isNull() || !screen.rect().contains(digits)) {
+        std::fprintf(stderr, "screen_check: the cell lies outside the screen picture\n");
+        return 1;
+    }
+    int pixels = 0;
+    for (int py = digits.top(); py <= digits.bottom(); ++py)
+        for (int px = digits.left(); px <= digits.right(); ++px)
+            if (near(screen.pixel(px, py), wanted)) ++pixels;
+    if (pixels == 0) {
+        std::fprintf(stderr, "row %d, hexadecimal cell %d has no pixel of colour %s\n", row, cell,
+                     argv[9]);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,6 +166,7 @@ int main(int argc, char** argv) {
     if (mode == "grab" && argc == 3) return grab(argv[2]);
     if (mode == "pixel" && argc == 4) return pixel(argv[2], argv[3]);
     if (mode == "compare") return compare(argc, argv);
-    std::fprintf(stderr, "usage: screen_check grab OUT.png | pixel X Y | compare ...\n");
+    if (mode == "ink") return ink(argc, argv);
+    std::fprintf(stderr, "usage: screen_check grab OUT.png | pixel X Y | compare ... | ink ...\n");
     return 2;
 }

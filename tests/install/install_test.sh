@@ -130,7 +130,9 @@ Section editors
 Priority optional
 EOF
     dpkg-deb -f "$deb" Maintainer | grep -q '<.*@.*>' || fail "no Maintainer address"
-    dpkg-deb -f "$deb" Description | head -1 | grep -q . || fail "no Description"
+    # Read whole: a reader that stops early would end dpkg-deb by SIGPIPE,
+    # which pipefail reports as a failure.
+    [ -n "$(dpkg-deb -f "$deb" Description | sed -n 1p)" ] || fail "no Description"
 
     # Depends: package names only, one a line.
     dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' >"$work/depends"
