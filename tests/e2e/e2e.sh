@@ -580,6 +580,12 @@ save-status)
     # after a restart, writes the same WINDOW line.
     printf '[PARAMETER]\r\nINIT=1\r\nLANGUAGE=ENGLISH\r\nWINDOW=30,40,700,500\r\n' >"$KARVEN_INI"
     window_line() { tr -d '\r' <"$KARVEN_INI" | grep '^WINDOW='; }
+    # The window manager has placed the frame (it moves it from 0,0 to its
+    # place), and a moment has passed for any further move.
+    placed() {
+        wait_trace '^window-origin [1-9][0-9]* [1-9][0-9]* Orlune Binery Editer$'
+        sleep 0.5
+    }
     save_status() {
         local before
         before=$(stat -c %Y.%s "$KARVEN_INI")
@@ -593,7 +599,7 @@ save-status)
     "$karven" &
     pid=$!
     frame=$(wait_window 'Orlune Binery Editer') || exit 1
-    sleep 0.5
+    placed
     save_status
     first=$(window_line)
     [ "$first" = "WINDOW=30,40,700,500" ] || fail "saved $first for WINDOW=30,40,700,500"
@@ -601,10 +607,11 @@ save-status)
     [ "$(window_line)" = "$first" ] || fail "the second save wrote $(window_line), the first $first"
     kill "$pid"
     wait "$pid" 2>/dev/null
+    : >"$KARVEN_TRACE"
     "$karven" &
     pids+=($!)
     frame=$(wait_window 'Orlune Binery Editer') || exit 1
-    sleep 0.5
+    placed
     save_status
     [ "$(window_line)" = "$first" ] || fail "after a restart $(window_line), before $first"
 
