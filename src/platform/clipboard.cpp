@@ -5,6 +5,9 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <new>
 
 namespace karven::platform {
@@ -56,12 +59,27 @@ ClipboardText::~ClipboardText() = default;
 ClipboardText::ClipboardText(ClipboardText&&) noexcept = default;
 ClipboardText& ClipboardText::operator=(ClipboardText&&) noexcept = default;
 
+namespace {
+
+// A large text is written once from end to end: asking for huge pages spares
+// the one page fault per 4 KiB that would otherwise cost as much as writing
+// the text. A request the kernel refuses changes nothing.
+void preferHugePages(char* begin, std::size_t size) {
+    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+    const auto first = (reinterpret_cast<std::uintptr_t>(begin) + kHuge - 1) & ~(kHuge - 1);
+    const auto last = (reinterpret_cast<std::uintptr_t>(begin) + size) & ~(kHuge - 1);
+    if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+}  // namespace
+
 bool ClipboardText::reserve(std::size_t size) {
     try {
         data_->text.reserve(static_cast<qsizetype>(size));
     } catch (const std::bad_alloc&) {
         return false;
     }
+    preferHugePages(data_->text.data(), static_cast<std::size_t>(data_->text.capacity()));
     return true;
 }
 
