@@ -12,7 +12,6 @@
 #include "base/posix_io.h"
 #include "core/document_file.h"
 #include "view/format.h"
-#include "view/lead_runs.h"
 
 namespace karven {
 
@@ -99,13 +98,6 @@ void DumpStream::appendHeader(DumpText& out) {
     out.append(eol_);
 }
 
-// Moves the lead-run parity past the bytes [from, shown) of a line.
-void DumpStream::advanceLeadRun(const std::uint8_t* line, std::size_t from, std::size_t shown) {
-    const std::size_t run = shown - leadRunStart({line, shown}, shown, from);
-    const bool odd = (run & 1) != 0;
-    oddLeadRun_ = run == shown - from ? oddLeadRun_ != odd : odd;
-}
-
 // Formats the line at address_ from `line` (`available` bytes readable,
 // at most n_ + 1) and moves address_ and the lead-run parity past it.
 void DumpStream::appendLine(const std::uint8_t* line, std::size_t available, DumpText& out) {
@@ -114,16 +106,15 @@ void DumpStream::appendLine(const std::uint8_t* line, std::size_t available, Dum
     const auto address = static_cast<std::uint32_t>(address_);
     const int from = static_cast<int>(from_);
     if (options_.glyphs) {
-        formatLineText(line, available, address, from, n, options_.kanji, skip, scratch_.data());
+        oddLeadRun_ = formatLineText(line, available, address, from, n, options_.kanji, skip,
+                                     scratch_.data());
         appendTerminalLine(scratch_, n, *options_.glyphs, out);
     } else {
-        formatLineText(line, available, address, from, n, options_.kanji, skip,
-                       out.extend(dumpLineLength(n)));
+        oddLeadRun_ = formatLineText(line, available, address, from, n, options_.kanji, skip,
+                                     out.extend(dumpLineLength(n)));
     }
     out.append(eol_);
-    const std::size_t shown = std::min(available, n_);
-    if (options_.kanji) advanceLeadRun(line, from_, shown);
-    address_ += shown;
+    address_ += std::min(available, n_);
     from_ = 0;
 }
 
@@ -134,19 +125,11 @@ void DumpStream::appendLines(const std::uint8_t* bytes, std::size_t lines, DumpT
         for (std::size_t i = 0; i < lines; ++i) appendLine(bytes + i * n_, n_ + 1, out);
         return;
     }
-    const int n = options_.bytesPerLine;
-    const bool kanji = options_.kanji;
-    const std::size_t length = dumpLineLength(n);
-    const std::size_t stride = length + eol_.size();
-    char* dst = out.extend(lines * stride);
-    for (std::size_t i = 0; i < lines; ++i, dst += stride) {
-        const std::uint8_t* line = bytes + i * n_;
-        formatLineText(line, n_ + 1, static_cast<std::uint32_t>(address_), 0, n, kanji,
-                       kanji && oddLeadRun_, dst);
-        std::memcpy(dst + length, eol_.data(), eol_.size());
-        if (kanji) advanceLeadRun(line, 0, n_);
-        address_ += n_;
-    }
+    oddLeadRun_ =
+        formatLines(bytes, lines, static_cast<std::uint32_t>(address_), options_.bytesPerLine,
+                    options_.kanji, options_.kanji && oddLeadRun_, eol_,
+                    out.extend(lines * (dumpLineLength(options_.bytesPerLine) + eol_.size())));
+    address_ += lines * n_;
 }
 
 bool DumpStream::feed(std::span<const std::uint8_t> bytes, DumpText& out) {

@@ -82,7 +82,6 @@ class DumpStream {
     void appendHeader(DumpText& out);
     void appendLine(const std::uint8_t* line, std::size_t available, DumpText& out);
     void appendLines(const std::uint8_t* bytes, std::size_t lines, DumpText& out);
-    void advanceLeadRun(const std::uint8_t* line, std::size_t from, std::size_t shown);
 
     DumpOptions options_;
     std::size_t n_;

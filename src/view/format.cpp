@@ -102,10 +102,11 @@ void writeAddress(std::uint32_t address, char* out) {
     out[10] = ' ';
 }
 
-}  // namespace
-
-void formatLineText(const std::uint8_t* line, std::size_t available, std::uint32_t address,
-                    int from, int n, bool kanji, bool skip, char* out) {
+// The body of formatLineText, inlined where the caller's arguments are
+// constants (whole lines of a fixed width).
+[[gnu::always_inline]] inline bool formatLine(const std::uint8_t* line, std::size_t available,
+                                              std::uint32_t address, int from, int n, bool kanji,
+                                              bool skip, char* out) {
     const int end = static_cast<int>(std::min<std::size_t>(available, std::size_t(n)));
     if (from == 0 && end == n) {
         // A full line writes every cell below; only the last two stay blank
@@ -128,44 +129,80 @@ void formatLineText(const std::uint8_t* line, std::size_t available, std::uint32
     const int first = from + (skip ? 1 : 0);
     if (!kanji) {
         writeCharacterCells(line, first, end, 0, cells);
-        return;
+        return false;
     }
     // Pairs, found without a branch per byte (lead bytes are frequent in
-    // binary data and mispredict): bit k of `candidate` says a lead byte at
-    // k has a readable trail byte after it. Inside a run of candidates the
-    // pairs start at the run's first bit and every second bit after it.
-    // Candidates are gathered from `from` (whole chunks) and those before
-    // `first` dropped.
+    // binary data and mispredict). Bit k of `lead` says line[k] is a lead
+    // byte, bit k of `candidate` that it also has a readable trail byte
+    // after it. A run of lead bytes pairs up from its first byte, so the
+    // pairs start at the candidates an even distance into their lead run.
+    // Bits are gathered from `from` (whole chunks) and those before `first`
+    // dropped: a skipped cell ends the run before it.
     const int lastCandidate = std::min(end, static_cast<int>(available) - 1);
+    std::uint64_t lead = 0;
     std::uint64_t candidate = 0;
     k = from;
 #if defined(__SSE2__)
     for (; k + 16 <= lastCandidate; k += 16) {
-        const __m128i lead = simd::leadBytes(simd::flipped(simd::load(line + k)));
-        const __m128i trail = simd::trailBytes(simd::flipped(simd::load(line + k + 1)));
-        const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_and_si128(lead, trail)));
-        candidate |= std::uint64_t(bits) << k;
+        const __m128i leadHere = simd::leadBytes(simd::flipped(simd::load(line + k)));
+        const __m128i trailNext = simd::trailBytes(simd::flipped(simd::load(line + k + 1)));
+        lead |= std::uint64_t(static_cast<std::uint32_t>(_mm_movemask_epi8(leadHere))) << k;
+        candidate |= std::uint64_t(static_cast<std::uint32_t>(
+                         _mm_movemask_epi8(_mm_and_si128(leadHere, trailNext))))
+                     << k;
     }
 #endif
-    for (; k < lastCandidate; ++k) {
-        const unsigned pair = unsigned{isLeadByte(line[k])} & unsigned{isTrailByte(line[k + 1])};
-        candidate |= std::uint64_t(pair) << k;
+    for (int j = k; j < lastCandidate; ++j) {
+        candidate |= std::uint64_t{isLeadByte(line[j]) && isTrailByte(line[j + 1])} << j;
     }
-    if (first < 64) {
-        candidate &= ~std::uint64_t{0} << first;
-    } else {
-        candidate = 0;
-    }
+    for (; k < end; ++k) lead |= std::uint64_t{isLeadByte(line[k])} << k;
+    const std::uint64_t shown = first < 64 ? ~std::uint64_t{0} << first : 0;
+    lead &= shown;
+    candidate &= shown;
     constexpr std::uint64_t kEvenBits = 0x5555555555555555u;
-    const std::uint64_t runStarts = candidate & ~(candidate << 1);
+    const std::uint64_t runStarts = lead & ~(lead << 1);
     // Adding a run's start bit carries through the run and clears it.
-    const std::uint64_t inEvenRuns = candidate & ~(candidate + (runStarts & kEvenBits));
-    const std::uint64_t pairs = (inEvenRuns & kEvenBits) | (candidate & ~inEvenRuns & ~kEvenBits);
+    const std::uint64_t inEvenRuns = lead & ~(lead + (runStarts & kEvenBits));
+    const std::uint64_t pairStarts = (inEvenRuns & kEvenBits) | (lead & ~inEvenRuns & ~kEvenBits);
+    const std::uint64_t pairs = pairStarts & candidate;
     // Cells from `from` in whole chunks; a skipped cell goes back to blank.
     writeCharacterCells(line, from, end, pairs | (pairs << 1), cells);
     if (skip) cells[from] = ' ';
     // A pair in cell n-1 puts its second byte into the spare cell n.
     if (end == n && ((pairs >> (n - 1)) & 1) != 0) cells[n] = static_cast<char>(line[n]);
+    // The run reaching the end is odd when its last byte would start a pair.
+    return ((pairStarts >> (end - 1)) & 1) != 0;
+}
+
+// Whole lines of `n` bytes, each followed by `eol`.
+[[gnu::always_inline]] inline bool formatWholeLines(const std::uint8_t* bytes, std::size_t lines,
+                                                    std::uint32_t address, int n, bool kanji,
+                                                    bool skip, std::string_view eol, char* out) {
+    const std::size_t length = dumpLineLength(n);
+    const std::size_t stride = length + eol.size();
+    for (std::size_t i = 0; i < lines; ++i, out += stride, bytes += n, address += n) {
+        skip = formatLine(bytes, std::size_t(n) + 1, address, 0, n, kanji, skip, out);
+        std::memcpy(out + length, eol.data(), eol.size());
+    }
+    return skip;
+}
+
+}  // namespace
+
+bool formatLineText(const std::uint8_t* line, std::size_t available, std::uint32_t address,
+                    int from, int n, bool kanji, bool skip, char* out) {
+    return formatLine(line, available, address, from, n, kanji, skip, out);
+}
+
+bool formatLines(const std::uint8_t* bytes, std::size_t lines, std::uint32_t address, int n,
+                 bool kanji, bool skip, std::string_view eol, char* out) {
+    // The default width gets code of its own, with every bound a constant.
+    constexpr int kDefault = kDefaultBytesPerLine;
+    if (n == kDefault && kanji)
+        return formatWholeLines(bytes, lines, address, kDefault, true, skip, eol, out);
+    if (n == kDefault)
+        return formatWholeLines(bytes, lines, address, kDefault, false, skip, eol, out);
+    return formatWholeLines(bytes, lines, address, n, kanji, skip, eol, out);
 }
 
 bool continuesDoubleByte(std::span<const std::uint8_t> data, std::size_t position) {

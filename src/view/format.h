@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace karven {
 
@@ -85,8 +86,17 @@ bool continuesDoubleByte(std::span<const std::uint8_t> data, std::size_t positio
 //   address    the line start
 //   from       position - line start, 0 <= from < n
 //   skip       continuesDoubleByte() of the position (false when kanji off)
-// Writes dumpLineLength(n) characters; n must be within 4..64.
-void formatLineText(const std::uint8_t* line, std::size_t available, std::uint32_t address,
+// Writes dumpLineLength(n) characters; n must be within 4..64. Returns, with
+// kanji on, continuesDoubleByte() of the position after the shown bytes
+// (line + min(available, n)); false with kanji off.
+bool formatLineText(const std::uint8_t* line, std::size_t available, std::uint32_t address,
                     int from, int n, bool kanji, bool skip, char* out);
+
+// `lines` whole lines one after another from `bytes` (which holds
+// lines * n + 1 bytes), starting at `address`, each followed by `eol`:
+// lines * (dumpLineLength(n) + eol.size()) characters. `skip` is that of the
+// first line; returns the one of the position after the last line.
+bool formatLines(const std::uint8_t* bytes, std::size_t lines, std::uint32_t address, int n,
+                 bool kanji, bool skip, std::string_view eol, char* out);
 
 }  // namespace karven
