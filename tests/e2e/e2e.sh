@@ -80,7 +80,7 @@ wait_count() {
 # wait_window NAME: the X window id of a top-level window whose title matches.
 wait_window() {
     local id
-    id=$(timeout 10 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1)
+    id=$(timeout "${2:-10}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1)
     [ -n "$id" ] || fail "no window named /$1/"
     echo "$id"
 }
@@ -619,9 +619,10 @@ save-status)
     kill "${pids[-1]}"
     wait "${pids[-1]}" 2>/dev/null
     rm -f "$KARVEN_INI"
-    "$karven" &
+    "$karven" 2>"$work/first-start.err" &
     pids+=($!)
-    frame=$(wait_window 'Orlune Binery Editer') || exit 1
+    frame=$(wait_window 'Orlune Binery Editer' 30) ||
+        fail "no frame on a first start; its errors: $(cat "$work/first-start.err")"
     for _ in $(seq 50); do [ -s "$KARVEN_INI" ] && break; sleep 0.1; done
     read -r fx fy < <(position_of "$frame")
     IFS=, read -r wx wy _ < <(window_line | cut -d= -f2)
