@@ -84,6 +84,17 @@ wait_window() {
     [ -n "$id" ] || fail "no window named /$1/"
     echo "$id"
 }
+# open_by_dialog FRAME PATH [KEY...]: Ctrl+F12 in the frame, PATH typed into
+# the open dialog, then the keys given (Return when none).
+open_by_dialog() {
+    local frame=$1 path=$2 dialog
+    shift 2
+    keys "$frame" ctrl+F12
+    dialog=$(wait_window 'Select files') || exit 1
+    xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
+    xdotool type --delay 20 "$path"
+    xdotool key --delay 80 "${@:-Return}"
+}
 keys() {
     local win=$1
     shift
@@ -225,11 +236,7 @@ open-dialog)
     "$karven" &
     pids+=($!)
     frame=$(wait_window 'Orlune Binery Editer') || exit 1
-    keys "$frame" ctrl+F12
-    dialog=$(wait_window 'Select files') || exit 1
-    xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
-    xdotool type --delay 20 "$work/second.bin"
-    xdotool key Return
+    open_by_dialog "$frame" "$work/second.bin"
     wait_trace '^title .*second\.bin(\(RO\))?$'
     ;;
 language-about)
@@ -736,11 +743,7 @@ edit-save | edit-clipboard)
     frame=$(wait_window 'Orlune Binery Editer') || exit 1
     # Open the copy with the read-only box cleared: from the name, the focus
     # passes the type of files, Open and Cancel before it reaches the box.
-    keys "$frame" ctrl+F12
-    dialog=$(wait_window 'Select files') || exit 1
-    xdotool windowactivate --sync "$dialog" >/dev/null 2>&1
-    xdotool type --delay 20 "$work/edit.bin"
-    xdotool key --delay 80 Tab Tab Tab Tab space Return
+    open_by_dialog "$frame" "$work/edit.bin" Tab Tab Tab Tab space Return
     wait_trace '^title .*edit\.bin$'
     grep -q '^title .*edit\.bin(RO)$' "$KARVEN_TRACE" && fail "opened with editing disabled"
     sleep 0.5
