@@ -78,10 +78,16 @@ wait_count() {
     fail "saw /$pattern/ fewer than $count times"
 }
 # wait_window NAME: the X window id of a top-level window whose title matches.
+# A search can fail outright (an X error when a window goes away while it
+# walks the tree), so it is repeated until the time is up.
 wait_window() {
-    local id
-    id=$(timeout "${2:-10}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1)
-    [ -n "$id" ] || fail "no window named /$1/"
+    local id end=$((SECONDS + ${2:-10}))
+    while :; do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+        [ -n "$id" ] && break
+        [ "$SECONDS" -lt "$end" ] || fail "no window named /$1/"
+        sleep 0.1
+    done
     echo "$id"
 }
 # open_by_dialog FRAME PATH [KEY...]: Ctrl+F12 in the frame, PATH typed into
