@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/cp932.h"
+#include "commands/clipboard_commands.h"
 #include "commands/clipboard_text.h"
 #include "platform/clipboard.h"
 #include "support/random_document.h"
@@ -71,6 +72,23 @@ void BM_ImageCopy(benchmark::State& state) {
 }
 // {Kanji display, UTF-8 character column}; the clipboard gets {0 or 1, 1}.
 BENCHMARK(BM_ImageCopy)->Args({0, 1})->Args({1, 1})->Args({0, 0})->Unit(benchmark::kMillisecond);
+
+// The image copy command itself: the text is made only when a program first
+// asks for it (BM_ImageCopy above is that cost), so the command keeps a copy
+// of the bytes and reserves the room for the text.
+void BM_ImageCopyCommand(benchmark::State& state) {
+    const auto& data = document();
+    karven::platform::ClipboardStandIn clipboard;
+    for (auto _ : state) {
+        if (!karven::copyImageToClipboard(data, {}, true, 16, state.range(0) != 0)) {
+            state.SkipWithError("no room");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+}
+// {Kanji display}
+BENCHMARK(BM_ImageCopyCommand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The reference: `karven --dump FILE [flags] >/dev/null`, the whole process.
 void BM_KarvenDump(benchmark::State& state) {

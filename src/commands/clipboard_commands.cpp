@@ -1,5 +1,6 @@
 #include "commands/clipboard_commands.h"
 
+#include <memory>
 #include <new>
 #include <string>
 
@@ -33,17 +34,30 @@ bool copyImageToClipboard(std::span<const std::uint8_t> data, ByteRange range, b
     if (whole) range = {0, data.size()};
     const ImageCopyOptions options{
         .bytesPerLine = bytesPerLine, .kanji = kanji, .glyphs = glyphs ? &*glyphs : nullptr};
+    const std::optional<ImageCopyRange> checked =
+        imageCopyRange(data, range.first, range.count, options);
+    if (!checked) return false;
     try {
-        platform::ClipboardText text;
-        if (!text.reserve(imageCopyTextCapacity(range.count, options))) return false;
-        const bool ok = writeImageCopyText(data, range.first, range.count, options,
-                                           [&text](std::string_view piece) { text.append(piece); });
-        if (!ok) return false;
-        platform::setClipboardText(std::move(text));
+        // The text is made when it is first pasted, from a copy of the bytes
+        // as they are now: later edits do not reach the clipboard.
+        auto held = std::make_shared<const std::vector<std::uint8_t>>(checked->bytes.begin(),
+                                                                      checked->bytes.end());
+        ImageCopyRange copy = *checked;
+        copy.bytes = *held;
+        return platform::setClipboardTextOnRequest(
+            imageCopyTextCapacity(range.count, options),
+            [held, copy, options](platform::ClipboardText& text) {
+                try {
+                    writeImageCopyText(copy, options,
+                                       [&text](std::string_view piece) { text.append(piece); });
+                } catch (const std::bad_alloc&) {
+                    return false;
+                }
+                return true;
+            });
     } catch (const std::bad_alloc&) {
         return false;
     }
-    return true;
 }
 
 std::optional<std::vector<std::uint8_t>> clipboardBytesForPaste(bool hexColumn) {

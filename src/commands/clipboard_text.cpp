@@ -60,28 +60,42 @@ std::size_t imageCopyTextCapacity(std::size_t count, const ImageCopyOptions& opt
     return (count / n + 3) * lineBytes;
 }
 
-bool writeImageCopyText(std::span<const std::uint8_t> data, std::size_t start, std::size_t count,
-                        const ImageCopyOptions& options, const TextSink& sink) {
+std::optional<ImageCopyRange> imageCopyRange(std::span<const std::uint8_t> data, std::size_t start,
+                                             std::size_t count, const ImageCopyOptions& options) {
     if (!isValidBytesPerLine(options.bytesPerLine) || start > data.size() ||
         count > data.size() - start || start + count > kMaxDumpBytes)
-        return false;
+        return std::nullopt;
+    return ImageCopyRange{.bytes = data.subspan(start, count),
+                          .firstAddress = start,
+                          .continuesPair = options.kanji && continuesDoubleByte(data, start)};
+}
+
+void writeImageCopyText(const ImageCopyRange& range, const ImageCopyOptions& options,
+                        const TextSink& sink) {
     DumpOptions dump;
     dump.bytesPerLine = options.bytesPerLine;
     dump.kanji = options.kanji;
     dump.glyphs = options.glyphs;
-    dump.firstAddress = start;
-    dump.continuesPair = options.kanji && continuesDoubleByte(data, start);
+    dump.firstAddress = range.firstAddress;
+    dump.continuesPair = range.continuesPair;
 
     DumpStream stream(dump);
     DumpText text;
-    const auto range = data.subspan(start, count);
-    for (std::size_t at = 0; at < range.size(); at += kPieceBytes) {
-        stream.feed(range.subspan(at, std::min(kPieceBytes, range.size() - at)), text);
+    const auto bytes = range.bytes;
+    for (std::size_t at = 0; at < bytes.size(); at += kPieceBytes) {
+        stream.feed(bytes.subspan(at, std::min(kPieceBytes, bytes.size() - at)), text);
         sink(text.view());
         text.clear();
     }
     stream.finish(text);
     sink(text.view());
+}
+
+bool writeImageCopyText(std::span<const std::uint8_t> data, std::size_t start, std::size_t count,
+                        const ImageCopyOptions& options, const TextSink& sink) {
+    const std::optional<ImageCopyRange> range = imageCopyRange(data, start, count, options);
+    if (!range) return false;
+    writeImageCopyText(*range, options, sink);
     return true;
 }
 

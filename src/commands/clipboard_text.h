@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,6 +44,23 @@ struct ImageCopyOptions {
     // raw cells.
     const TerminalGlyphs* glyphs = nullptr;
 };
+
+// The bytes of an image copy and what the dump needs of the bytes around
+// them: where they start and whether the first one ends a pair.
+struct ImageCopyRange {
+    std::span<const std::uint8_t> bytes;
+    std::size_t firstAddress = 0;
+    bool continuesPair = false;
+};
+
+// The range [start, start + count) of `data`; nothing when it lies outside
+// the data or beyond 4 GiB or bytesPerLine is outside 4..64.
+std::optional<ImageCopyRange> imageCopyRange(std::span<const std::uint8_t> data, std::size_t start,
+                                             std::size_t count, const ImageCopyOptions& options);
+
+// The dump text of a range checked by imageCopyRange.
+void writeImageCopyText(const ImageCopyRange& range, const ImageCopyOptions& options,
+                        const TextSink& sink);
 
 // The dump text of the bytes [start, start + count) of `data`: the column
 // header, then every dump line that holds bytes of the range with only those

@@ -35,6 +35,7 @@ std::string stringOf(const QByteArray& bytes) {
 // to other programs without a round trip through UTF-16.
 void publish(const QByteArray& utf8, const QByteArray* exact) {
     if (ClipboardStandIn* stand = standIn()) {
+        stand->pending.reset();
         stand->contents.text = stringOf(utf8);
         stand->contents.bytes.reset();
         if (exact) stand->contents.bytes = stringOf(*exact);
@@ -105,8 +106,60 @@ void setClipboardTextAndBytes(std::string_view utf8, std::span<const std::uint8_
     publish(byteArrayOf(utf8), &exact);
 }
 
+// The text of an on-request copy: formats are listed at once, the text is
+// made at the first request for either of them and kept for later ones.
+class OnRequestText : public QMimeData {
+  public:
+    OnRequestText(ClipboardText room, ClipboardTextMaker make)
+        : room_(std::move(room)), make_(std::move(make)) {}
+
+    QStringList formats() const override {
+        return {QStringLiteral("text/plain"), QStringLiteral("text/plain;charset=utf-8")};
+    }
+    bool hasFormat(const QString& type) const override { return formats().contains(type); }
+
+    // The text as it stands once made; empty when the maker failed.
+    const QByteArray& made() const {
+        if (make_) {
+            const ClipboardTextMaker make = std::move(make_);
+            make_ = nullptr;
+            if (!make(room_)) room_.data_->text.clear();
+        }
+        return room_.data_->text;
+    }
+
+  protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override {
+        if (!hasFormat(type)) return {};
+        return made();
+    }
+
+  private:
+    mutable ClipboardText room_;
+    mutable ClipboardTextMaker make_;
+};
+
+bool setClipboardTextOnRequest(std::size_t capacity, ClipboardTextMaker make) {
+    ClipboardText room;
+    if (!room.reserve(capacity)) return false;
+    if (ClipboardStandIn* stand = standIn()) {
+        stand->pending = std::make_shared<OnRequestText>(std::move(room), std::move(make));
+        stand->contents = {};
+        ++stand->writes;
+        return true;
+    }
+    QGuiApplication::clipboard()->setMimeData(new OnRequestText(std::move(room), std::move(make)));
+    return true;
+}
+
 ClipboardContents readClipboard() {
-    if (ClipboardStandIn* stand = standIn()) return stand->contents;
+    if (ClipboardStandIn* stand = standIn()) {
+        if (stand->pending) {
+            stand->contents.text = stringOf(stand->pending->made());
+            stand->pending.reset();
+        }
+        return stand->contents;
+    }
     ClipboardContents contents;
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     if (!mime) return contents;

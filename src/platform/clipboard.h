@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -13,6 +14,8 @@
 #include <string_view>
 
 namespace karven::platform {
+
+class OnRequestText;
 
 // The type karven's exact bytes travel under.
 inline constexpr std::string_view kClipboardBytesType = "application/x-karven-bytes";
@@ -33,6 +36,7 @@ class ClipboardText {
 
   private:
     friend void setClipboardText(ClipboardText text);
+    friend class OnRequestText;
     struct Data;
     std::unique_ptr<Data> data_;
 };
@@ -40,6 +44,14 @@ class ClipboardText {
 // Text for every program.
 void setClipboardText(ClipboardText text);
 void setClipboardText(std::string_view utf8);
+// Makes a text into the room reserved for it; false when it cannot.
+using ClipboardTextMaker = std::function<bool(ClipboardText&)>;
+// Text made only when a program first asks for it (a large image copy costs
+// nothing until it is pasted). The room is reserved now, so a text that
+// cannot be had is refused here (false) and not at the paste; `make` must own
+// what it reads (a copy of the bytes), it runs at most once and is dropped
+// when it has run or another text takes the clipboard.
+bool setClipboardTextOnRequest(std::size_t capacity, ClipboardTextMaker make);
 // Text for other programs and the exact bytes for karven.
 void setClipboardTextAndBytes(std::string_view utf8, std::span<const std::uint8_t> bytes);
 
@@ -58,8 +70,10 @@ class ClipboardStandIn {
     ClipboardStandIn(const ClipboardStandIn&) = delete;
     ClipboardStandIn& operator=(const ClipboardStandIn&) = delete;
 
+    // What was put there; an on-request text is made when it is read.
     ClipboardContents contents;
     int writes = 0;
+    std::shared_ptr<OnRequestText> pending;
 };
 
 }  // namespace karven::platform

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,13 +49,15 @@ TEST(ClipboardCommands, ImageCopy) {
     data[0x20] = 0x82;
     data[0x21] = 0xA0;
     ASSERT_TRUE(copyImageToClipboard(data, {0x12, 0x14}, false, 8, true));
-    const std::string& text = *clipboard.contents.text;
+    // The text is made at the paste, from the bytes as they were at the copy.
+    std::fill(data.begin(), data.end(), 0x42);
+    const std::string text = *platform::readClipboard().text;
     EXPECT_EQ(text.substr(0, text.find('\n')), FormatColumnHeader(8) + " ");
     EXPECT_NE(text.find("\n00000020 : 82 A0 41 41 41 41       \xE3\x81\x82"), std::string::npos);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
 
     ASSERT_TRUE(copyImageToClipboard({}, {}, true, 16, false));
-    EXPECT_EQ(clipboard.contents.text, FormatColumnHeader(16) + " \n");
+    EXPECT_EQ(platform::readClipboard().text, FormatColumnHeader(16) + " \n");
 }
 
 }  // namespace

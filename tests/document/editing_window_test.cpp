@@ -225,13 +225,13 @@ TEST_F(Editing, ClipboardCommandsInBothColumns) {
     open(Bytes(0x30, 0x41));
     select(0x25, 0x12);
     command(CMD_EDIT_IMAGE_COPY);
-    const std::string text = *clipboard.contents.text;
+    const std::string text = *platform::readClipboard().text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
     EXPECT_TRUE(text.starts_with(FormatColumnHeader(16) + " \n00000010 :       41"));
     record().hasSelection = 0;
     command(CMD_EDIT_IMAGE_COPY);
-    EXPECT_EQ(std::count(clipboard.contents.text->begin(), clipboard.contents.text->end(), '\n'),
-              4);
+    const std::string whole = *platform::readClipboard().text;
+    EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), 4);
 }
 
 TEST_F(Editing, DeleteAndCut) {

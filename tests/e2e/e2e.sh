@@ -796,6 +796,13 @@ edit-save | edit-clipboard)
         wait_trace '^title .*edit\.bin\*$'
         saved_title
         printf '01234h?lloABCDEF' >"$work/expected.bin"
+        # Image copy of the whole document (made when xclip asks for it) is
+        # the dump of the saved file.
+        keys "$frame" alt+e g
+        sleep 0.5
+        xclip -o -selection clipboard >"$work/image.txt"
+        "$karven" --dump "$work/edit.bin" --utf8 | cmp - "$work/image.txt" ||
+            fail "image copy gave: $(cat "$work/image.txt")"
     fi
     cmp "$work/edit.bin" "$work/expected.bin" ||
         fail "saved bytes: $(od -An -tx1 "$work/edit.bin")"

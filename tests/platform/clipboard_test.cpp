@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,34 @@ TEST(Clipboard, TextAndExactBytesGoOutAndComeBack) {
     setClipboardText(std::move(text));
     EXPECT_EQ(readClipboard().text, expected);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toUtf8().toStdString(), expected);
+}
+
+TEST(Clipboard, OnRequestTextIsMadeOnceAtTheFirstRequest) {
+    int made = 0;
+    auto owned = std::make_shared<int>(0);  // stands for the maker's copy of the bytes
+    auto maker = [&made, owned](ClipboardText& text) {
+        ++made;
+        text.append("made \xE3\x81\x82\n");
+        return true;
+    };
+    const long ours = owned.use_count();  // here and in `maker`
+    ASSERT_TRUE(setClipboardTextOnRequest(64, maker));
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(readClipboard().text, "made \xE3\x81\x82\n");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toUtf8().toStdString(), "made \xE3\x81\x82\n");
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(owned.use_count(), ours) << "the maker is kept after it ran";
+
+    // Taken over before it was asked for: never made, and what it held goes.
+    ASSERT_TRUE(setClipboardTextOnRequest(64, maker));
+    EXPECT_EQ(owned.use_count(), ours + 1);
+    setClipboardText("other");
+    EXPECT_EQ(owned.use_count(), ours);
+    EXPECT_EQ(made, 1);
+
+    // A maker that fails leaves an empty text.
+    ASSERT_TRUE(setClipboardTextOnRequest(64, [](ClipboardText&) { return false; }));
+    EXPECT_EQ(readClipboard().text.value_or("none"), "");
 }
 
 TEST(Clipboard, StandInKeepsTheDesktopClipboardOutOfTests) {
