@@ -9,6 +9,7 @@ std::uint8_t heldHighDigit = 0;
 std::uint8_t pendingLeadByte = 0;
 std::int32_t remapFlag = 0;
 std::int32_t printAborted = 0;
+std::int32_t endingProgram = 0;
 std::int32_t headerPainted = 1;
 std::string findText;
 std::int32_t matchCase = 0;
@@ -25,7 +26,7 @@ bool requestOpenByName(std::string_view name) {
 }
 
 void resetProgramStateForTest() {
-    insertMode = remapFlag = printAborted = matchCase = openPending = 0;
+    insertMode = remapFlag = printAborted = endingProgram = matchCase = openPending = 0;
     heldHighDigit = pendingLeadByte = 0;
     headerPainted = 1;
     findText.clear();

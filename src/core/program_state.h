@@ -22,6 +22,10 @@ extern std::uint8_t pendingLeadByte;
 extern std::int32_t remapFlag;
 // Set by the print-abort box while a print job runs.
 extern std::int32_t printAborted;
+// 1 while the frame asks its documents to close because the program ends:
+// a document that makes the request wait (it is printing) repeats the whole
+// ending afterwards, not only its own close.
+extern std::int32_t endingProgram;
 // 1 (as at start) once a header-information view has painted or passed on a
 // system message since the reload question or the last leaving of a view;
 // the reload question waits for it, so that it comes when the user is back.

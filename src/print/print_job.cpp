@@ -24,6 +24,7 @@ struct PrintRun {
     WindowHandle window = 0;
     std::uint32_t generation = 0;
     bool closeAsked = false;
+    bool endAsked = false;  // the close came from the program's ending
 };
 PrintRun run;
 
@@ -80,6 +81,7 @@ bool holdWhilePrinting(DocumentRecord& record, std::uint32_t message) {
     if (!printing(record)) return false;
     if (message == MSG_QUERY_CLOSE) {
         run.closeAsked = true;
+        if (endingProgram == 1) run.endAsked = true;
         return true;
     }
     for (std::uint32_t change : kChanges) {
@@ -101,7 +103,7 @@ platform::MessageResult handlePrint(DocumentRecord& record, std::uint32_t, std::
     if (range.empty()) return kHandled;  // no job to send
 
     const WindowHandle frame = platform::mainWindow();
-    run = {record.slotIndex, record.hwndDocument, record.generation, false};
+    run = {record.slotIndex, record.hwndDocument, record.generation, false, false};
     // The name as it was when the job began, on every page.
     const std::string name = record.fileName;
     PrintDocument document{name, documentBytes(record), range, record.bytesPerLine, kanjiDisplay()};
@@ -126,12 +128,16 @@ platform::MessageResult handlePrint(DocumentRecord& record, std::uint32_t, std::
     if (box != 0) platform::destroyWindow(box);
 
     const bool closeAsked = run.closeAsked && documentStayed();
+    const bool endAsked = run.endAsked;
     const WindowHandle window = run.window;
     run = {};
     if (printAborted == 1)
         report({TextId::AbortPrinting, platform::BoxIcon::Exclamation, true,
                 platform::BeepKind::Error});
-    if (closeAsked) platform::postMessage(window, platform::kMsgClose);
+    if (endAsked)
+        platform::postMessage(frame, platform::kMsgClose);
+    else if (closeAsked)
+        platform::postMessage(window, platform::kMsgClose);
     return kHandled;
 }
 

@@ -7,6 +7,7 @@
 
 #include "commands/report.h"
 #include "core/messages.h"
+#include "core/program_state.h"
 #include "document/lifecycle.h"
 #include "platform/dialog_box.h"
 #include "platform/dialogs.h"
@@ -86,6 +87,10 @@ void layout(WindowHandle frame) {
 // Closes the documents one at a time; the first one that refuses keeps the
 // frame and the remaining documents.
 void closeFrame(WindowHandle frame) {
+    struct Ending {
+        Ending() { endingProgram = 1; }
+        ~Ending() { endingProgram = 0; }
+    } ending;
     for (;;) {
         WindowHandle document = activeDocument();
         if (document == 0) {

@@ -18,6 +18,8 @@
 #include "platform/mdi.h"
 #include "platform/menu.h"
 #include "platform/paint.h"
+#include "platform/printer.h"
+#include "print/print_job.h"
 #include "resources/dialogs.h"
 #include "resources/menus.h"
 #include "resources/texts.h"
@@ -272,6 +274,29 @@ TEST_F(Shell, CloseSequenceStopsAtTheFirstRefusal) {
         platform::sendMessage(frame, platform::kMsgClose);
         EXPECT_TRUE(script.finished());
     }
+    EXPECT_FALSE(platform::isWindow(frame));
+    EXPECT_TRUE(platform::quitRequested());
+}
+
+TEST_F(Shell, EndingWhileADocumentPrintsEndsTheProgramAfterThePrinting) {
+    start();
+    const WindowHandle document = openByName(file("a.bin", 16 * 400));
+    ASSERT_NE(document, 0u);
+    platform::setPrinterAnswerer([this] { return std::optional<std::string>(dir / "job.pdf"); });
+    bool asked = false;
+    setPrintTurnWatcher([&](WindowHandle, int) {
+        if (asked) return;
+        asked = true;
+        platform::sendMessage(frame, platform::kMsgClose);
+        EXPECT_TRUE(platform::isWindow(frame));  // the printing document makes it wait
+    });
+    platform::postMessage(document, DOC_COMMAND_BASE + CMD_FILE_PRINT);
+    platform::runPendingMessages();
+    setPrintTurnWatcher(nullptr);
+    platform::setPrinterAnswerer(nullptr);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(std::filesystem::exists(dir / "job.pdf"));
+    EXPECT_FALSE(platform::isWindow(document));
     EXPECT_FALSE(platform::isWindow(frame));
     EXPECT_TRUE(platform::quitRequested());
 }
