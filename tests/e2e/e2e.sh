@@ -507,17 +507,23 @@ twelve-copies)
     # Twelve copies started at once hand over their files while the running
     # copy is busy loading a large (sparse) file, longer than a copy waits
     # for one reply.
+    # The load may well end sooner than that on a fast machine, so the
+    # running copy is also stopped outright for three seconds meanwhile.
     truncate -s 384M "$work/big.bin"
     "$karven" &
-    pids+=($!)
+    runner=$!
+    pids+=($runner)
     wait_window 'Orlune Binery Editer' >/dev/null
     "$karven" "$work/big.bin" || fail "the copy handing over big.bin failed"
+    kill -STOP "$runner"
     starters=()
     for i in $(seq 12); do
         printf '%s' "$i" >"$work/n$i.bin"
         timeout 60 "$karven" "$work/n$i.bin" &
         starters+=($!)
     done
+    sleep 3
+    kill -CONT "$runner"
     for pid in "${starters[@]}"; do wait "$pid" || fail "a copy ended with status $?"; done
     wait_trace '^mdi-active big\.bin' 60
     for i in $(seq 12); do wait_trace "^mdi-active n$i\.bin\(RO\)$" 60; done
