@@ -2,11 +2,13 @@
 
 #include <QList>
 
+#include <cstdio>
 #include <deque>
 #include <string>
 
 #include "base/cp932.h"
 #include "platform/dialogs.h"
+#include "platform/gui.h"
 #include "platform/window_widget.h"
 
 namespace karven::platform {
@@ -39,9 +41,18 @@ void queueTypedText(WindowHandle window, const QString& text) {
         }
         bytes += form;
     }
-    for (const char byte : bytes)
+    if (bytes.empty()) return;
+    // "typed 82A0": the bytes one key text or commit became, so that the
+    // end-to-end tests can tell a keystroke that never arrived.
+    std::string hex;
+    for (const char byte : bytes) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned char>(byte));
+        hex += digits;
         waiting().push_back(
             {window, kMsgChar, static_cast<unsigned char>(byte), currentInputModifiers()});
+    }
+    trace("typed", hex);
     postWhenIdle();
 }
 

@@ -127,6 +127,28 @@ type_text() {
     done
     trace_has_line "title $2" 1 || fail "the edit never showed \"$2\""
 }
+# type_chars TEXT: types TEXT (UTF-8) into the focused document window, a
+# character at a time; a character whose key text never reached the program
+# (no new "typed" line in the trace) is typed again, as in type_text.
+type_chars() {
+    local LC_ALL=C.UTF-8 ch i attempt before
+    for ((i = 0; i < ${#1}; i++)); do
+        ch=${1:i:1}
+        before=$(grep -c '^typed ' "$KARVEN_TRACE")
+        for attempt in 1 2 3; do
+            xdotool type --delay 80 "$ch"
+            trace_count_reaches '^typed ' $((before + 1)) 2 && break
+        done
+    done
+}
+# trace_count_reaches PATTERN N SECONDS: whether N lines match within SECONDS.
+trace_count_reaches() {
+    for _ in $(seq $(($3 * 10))); do
+        [ "$(grep -cE -- "$1" "$KARVEN_TRACE")" -ge "$2" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
 # trace_has_line LINE SECONDS: whether the trace holds exactly LINE within SECONDS.
 trace_has_line() {
     for _ in $(seq $(($2 * 10))); do
@@ -769,12 +791,11 @@ edit-save | edit-clipboard)
         # Hex digits over bytes 0 and 1, text over 2 and 3, a Japanese
         # character over 4 and 5 (two bytes), then insert mode: Z at 6.
         keys "$frame" 4 1 4 2 Tab
-        xdotool type --delay 80 'xy'
-        xdotool type --delay 200 'あ'
+        type_chars 'xyあ'
         wait_trace '^status .*modify'
         keys "$frame" Insert
         wait_trace '^status .*\|INS$'
-        xdotool type --delay 80 'Z'
+        type_chars 'Z'
         # Select three bytes (6, 7, 8 of the original) and delete them; undo
         # the delete and the insert, redo the insert.
         keys "$frame" shift+Right shift+Right Delete
