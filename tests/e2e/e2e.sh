@@ -59,23 +59,22 @@ pids+=($!)
 for _ in $(seq 50); do [ -e "$work/wm-ready" ] && break; sleep 0.1; done
 [ -e "$work/wm-ready" ] || fail "the window manager did not start"
 
-# wait_trace PATTERN [SECONDS]: waits for a line of the trace matching PATTERN.
-wait_trace() {
-    local pattern=$1 limit=${2:-10}
-    for _ in $(seq $((limit * 10))); do
-        grep -qE -- "$pattern" "$KARVEN_TRACE" && return 0
+# trace_count_reaches PATTERN N SECONDS: whether N lines of the trace match
+# PATTERN within SECONDS.
+trace_count_reaches() {
+    for _ in $(seq $(($3 * 10))); do
+        [ "$(grep -cE -- "$1" "$KARVEN_TRACE")" -ge "$2" ] && return 0
         sleep 0.1
     done
-    fail "never saw /$pattern/"
+    return 1
+}
+# wait_trace PATTERN [SECONDS]: waits for a line of the trace matching PATTERN.
+wait_trace() {
+    trace_count_reaches "$1" 1 "${2:-10}" || fail "never saw /$1/"
 }
 # wait_count PATTERN N [SECONDS]: waits until N lines of the trace match.
 wait_count() {
-    local pattern=$1 count=$2 limit=${3:-20}
-    for _ in $(seq $((limit * 10))); do
-        [ "$(grep -cE -- "$pattern" "$KARVEN_TRACE")" -ge "$count" ] && return 0
-        sleep 0.1
-    done
-    fail "saw /$pattern/ fewer than $count times"
+    trace_count_reaches "$1" "$2" "${3:-20}" || fail "saw /$1/ fewer than $2 times"
 }
 # wait_window NAME: the X window id of a top-level window whose title matches.
 # A search can fail outright (an X error when a window goes away while it
@@ -140,14 +139,6 @@ type_chars() {
             trace_count_reaches '^typed ' $((before + 1)) 2 && break
         done
     done
-}
-# trace_count_reaches PATTERN N SECONDS: whether N lines match within SECONDS.
-trace_count_reaches() {
-    for _ in $(seq $(($3 * 10))); do
-        [ "$(grep -cE -- "$1" "$KARVEN_TRACE")" -ge "$2" ] && return 0
-        sleep 0.1
-    done
-    return 1
 }
 # trace_has_line LINE SECONDS: whether the trace holds exactly LINE within SECONDS.
 trace_has_line() {
